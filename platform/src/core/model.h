@@ -1,0 +1,89 @@
+// Everything the programs change through the platform, in one place. Presenters
+// read it whenever the program waits; only the API changes it.
+#pragma once
+
+#include <time.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "keys.h"
+#include "png.h"
+#include "raster.h"
+#include "text_screen.h"
+
+namespace pc::detail {
+
+// The 16 colours as every presenter and every dump shows them.
+inline constexpr Palette kStandardPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+struct GraphicsState {
+    Raster raster;
+    Palette colours = kStandardPalette;   // what each colour number shows, as set by setrgbpalette
+    int background = 0;                   // colour 0 shows as colours[background]
+    bool open = false;
+    bool failed = false;
+    int colour = 15;
+    int fill_colour = 15;
+    int thickness = 1;
+    int text_mode_before = 3;
+
+    Palette shown_palette() const {
+        Palette shown = colours;
+        shown[0] = colours[background];
+        return shown;
+    }
+};
+
+// Milliseconds for delay and calendar seconds for time: the wall clock, or a
+// virtual one that moves only by the program's waits.
+class Clock {
+public:
+    static constexpr std::time_t kVirtualStart = 946684800;   // 2000-01-01 00:00:00 UTC
+
+    void make_virtual() { virtual_ = true; }
+    bool is_virtual() const { return virtual_; }
+
+    std::uint64_t ms() const {
+        if (virtual_) return virtual_ms_;
+        return monotonic_ms() - start_ms_;
+    }
+    std::time_t calendar() const {
+        if (virtual_) return kVirtualStart + static_cast<std::time_t>(virtual_ms_ / 1000);
+        return std::time(nullptr);
+    }
+    void advance(std::uint64_t ms) { virtual_ms_ += ms; }
+    void advance_to(std::uint64_t ms) {
+        if (ms > virtual_ms_) virtual_ms_ = ms;
+    }
+
+private:
+    bool virtual_ = false;
+    std::uint64_t virtual_ms_ = 0;
+    // <chrono> can't be used: its literals hold a character code page 866 lacks.
+    static std::uint64_t monotonic_ms() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec / 1000000);
+    }
+    std::uint64_t start_ms_ = monotonic_ms();
+};
+
+struct Model {
+    TextScreen text;
+    KeyQueue keys;
+    Clock clock;
+    GraphicsState graphics;
+    unsigned frequency = 0;               // the tone now sounding, 0 for none
+    std::uint32_t random_state = 1;
+    // Set by every change of the screens; cleared by kbhit. A program that polls
+    // kbhit again without having drawn anything is waiting idly.
+    bool drawn_since_poll = false;
+};
+
+}  // namespace pc::detail

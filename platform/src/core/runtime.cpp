@@ -1,0 +1,172 @@
+#include "runtime.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "headless/headless.h"
+#include "plain/plain.h"
+#include "std_streams.h"
+
+namespace pc::detail {
+namespace {
+
+struct Runtime {
+    Model model;
+    std::unique_ptr<Presenter> presenter;
+    std::FILE* tone_log = nullptr;
+    bool finished = false;
+};
+
+Runtime& runtime() {
+    static Runtime* instance = new Runtime;   // lives until _exit; never destroyed under a running program
+    return *instance;
+}
+
+[[noreturn]] void refuse(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::_Exit(2);
+}
+
+std::unique_ptr<Presenter> choose_presenter(Model& m) {
+    const char* wanted = std::getenv("PC_BACKEND");
+    std::string name = wanted && *wanted ? wanted : "";
+    if (name.empty()) name = "plain";   // also on a terminal until the terminal presenter exists
+    if (name == "headless") {
+        std::string error;
+        auto headless = make_headless(m, error);
+        if (!headless) refuse(error);
+        return headless;
+    }
+    if (name == "plain") return make_plain();
+    refuse("PC_BACKEND=" + name + " is not a presenter here; use headless or plain");
+}
+
+void finish_once(int status) {
+    auto& rt = runtime();
+    if (rt.finished) return;
+    rt.finished = true;
+    if (rt.presenter) rt.presenter->finish(rt.model, status);
+    if (rt.tone_log) std::fflush(rt.tone_log);
+}
+
+void finish_at_exit() { finish_once(-1); }
+
+void open_tone_log() {
+    const char* path = std::getenv("PC_SOUND_LOG");
+    if (!path || !*path) return;
+    runtime().tone_log = std::fopen(path, "w");
+    if (!runtime().tone_log) refuse(std::string("cannot write the tone log ") + path + ": " + std::strerror(errno));
+}
+
+// Runs before main: the model, the presenter and the standard streams are in
+// place before the program's first line.
+__attribute__((constructor(101))) void start_platform() {
+    auto& rt = runtime();
+    rt.presenter = choose_presenter(rt.model);
+    open_tone_log();
+    install_std_streams();
+    std::atexit(finish_at_exit);
+}
+
+}  // namespace
+
+Model& model() { return runtime().model; }
+Presenter& presenter() { return *runtime().presenter; }
+
+Model& enter() {
+    auto& rt = runtime();
+    rt.presenter->platform_call(rt.model);
+    return rt.model;
+}
+
+void console_write(std::string_view bytes) {
+    auto& m = model();
+    for (char c : bytes) m.text.console_put(static_cast<std::uint8_t>(c));
+    drawn(m);
+    presenter().text_written(bytes);
+}
+
+void stream_write(std::string_view bytes) {
+    auto& m = model();
+    for (char c : bytes) m.text.stream_put(static_cast<std::uint8_t>(c));
+    drawn(m);
+    presenter().text_written(bytes);
+}
+
+KeyCode wait_whole_key() {
+    auto& m = model();
+    while (!m.keys.has_whole_key()) presenter().wait_key(m);
+    return m.keys.take();
+}
+
+namespace {
+
+// The line editor: typed characters are echoed, Backspace takes the last one
+// back, Enter ends the line. Ctrl+Z on an empty line is the end of input.
+std::string edit_line() {
+    std::string line;
+    for (;;) {
+        const KeyCode code = wait_whole_key();
+        const auto ch = static_cast<std::uint8_t>(code & 0xFF);
+        if (ch == '\r') {
+            stream_write("\n");
+            return line + '\n';
+        }
+        if (ch == 8) {
+            if (!line.empty()) {
+                line.pop_back();
+                model().text.erase_back();
+                drawn(model());
+            }
+            continue;
+        }
+        if (ch == 26 && line.empty()) return "";
+        if (ch == 0 || (ch < 32 && ch != '\t')) continue;   // extended and control keys edit nothing
+        line += static_cast<char>(ch);
+        stream_write(std::string_view(line).substr(line.size() - 1));
+    }
+}
+
+}  // namespace
+
+std::string read_input_line() {
+    auto& m = enter();
+    if (auto line = presenter().read_line(m)) return *line;
+    return edit_line();
+}
+
+void set_frequency(unsigned frequency) {
+    auto& rt = runtime();
+    if (rt.model.frequency == frequency) return;
+    rt.model.frequency = frequency;
+    if (rt.tone_log) {
+        std::fprintf(rt.tone_log, "%llu %u\n", static_cast<unsigned long long>(rt.model.clock.ms()), frequency);
+        std::fflush(rt.tone_log);
+    }
+    rt.presenter->sound_changed(rt.model);
+}
+
+void end_program(int status) {
+    finish_once(status);
+    std::_Exit(status);
+}
+
+void fatal(std::string_view message, int status) {
+    auto& rt = runtime();
+    rt.presenter->report_fatal(rt.model, message);
+    end_program(status);
+}
+
+void Presenter::report_fatal(Model& m, std::string_view message) {
+    std::string line = m.text.column() == 0 ? "" : "\n";
+    line.append(message);
+    line += '\n';
+    stream_write(line);
+}
+
+}  // namespace pc::detail

@@ -1,0 +1,152 @@
+#include "headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "core/dump.h"
+#include "core/runtime.h"
+#include "key_script.h"
+
+namespace pc::detail {
+namespace {
+
+// A scripted key reaches the program only when the program is idle waiting for
+// one: blocked in getch, bioskey(0) or a line read, or polling kbhit again
+// without having drawn anything since its last poll. A key after `wait:MS` is
+// also seen by kbhit once MS virtual milliseconds have passed since the key
+// before it was taken; a blocked program lets that time pass at once.
+class Headless final : public Presenter {
+public:
+    Headless(KeyScript script, std::string dump_dir) : items_(std::move(script.items)), dump_dir_(std::move(dump_dir)) {}
+
+    void start(Model& m) {
+        m.clock.make_virtual();
+        prepare(m);
+    }
+
+    void wait_key(Model& m) override {
+        if (held_) m.clock.advance_to(ready_at_);   // idle: the held time passes at once
+        take_due_snaps(m);
+        take_snaps_at_head(m);
+        if (next_ == items_.size()) end_program(124);
+        give_key(m);
+    }
+
+    void poll_keys(Model& m) override {
+        const bool idle = polled_ && !m.drawn_since_poll;
+        polled_ = true;
+        if (!key_ahead()) return;
+        if (held_ ? m.clock.ms() >= ready_at_ : idle) {
+            take_snaps_at_head(m);
+            give_key(m);
+        }
+    }
+
+    void pause(Model& m, unsigned ms) override { m.clock.advance(ms); }
+
+    void platform_call(Model& m) override { take_due_snaps(m); }
+
+    void report_fatal(Model& m, std::string_view message) override {
+        Presenter::report_fatal(m, message);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    }
+
+    void finish(Model& m, int) override {
+        if (finished_) return;
+        finished_ = true;
+        snap(m, "final");
+    }
+
+private:
+    // Takes the waits that follow the key just given, and the snaps that follow
+    // them, which are due once the waits have passed.
+    void prepare(Model& m) {
+        held_ = false;
+        bool after_wait = false;
+        for (; next_ < items_.size(); ++next_) {
+            const auto& item = items_[next_];
+            if (item.kind == ScriptItem::Kind::Wait) {
+                ready_at_ = (after_wait ? ready_at_ : m.clock.ms()) + item.ms;
+                held_ = after_wait = true;
+            } else if (item.kind == ScriptItem::Kind::Snap && after_wait) {
+                timed_snaps_.push_back(item.name);
+            } else {
+                break;
+            }
+        }
+    }
+
+    bool key_ahead() const {
+        for (std::size_t i = next_; i < items_.size(); ++i)
+            if (items_[i].kind == ScriptItem::Kind::Key) return true;
+        return false;
+    }
+
+    void give_key(Model& m) {
+        m.keys.push(items_[next_].code);
+        ++next_;
+        prepare(m);
+    }
+
+    void take_due_snaps(Model& m) {
+        if (timed_snaps_.empty() || m.clock.ms() < ready_at_) return;
+        for (const auto& name : std::exchange(timed_snaps_, {})) snap(m, name);
+    }
+
+    void take_snaps_at_head(Model& m) {
+        for (; next_ < items_.size(); ++next_) {
+            if (items_[next_].kind != ScriptItem::Kind::Snap) break;
+            snap(m, items_[next_].name);
+        }
+    }
+
+    void snap(const Model& m, const std::string& name) const {
+        if (!dump_dir_.empty()) write_dump(m, dump_dir_, name);
+    }
+
+    std::vector<ScriptItem> items_;
+    std::size_t next_ = 0;
+    std::string dump_dir_;
+    bool held_ = false;                    // the next key waits for ready_at_
+    std::uint64_t ready_at_ = 0;
+    std::vector<std::string> timed_snaps_; // due at ready_at_
+    bool polled_ = false;
+    bool finished_ = false;
+};
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> make_headless(Model& model, std::string& error) {
+    std::string text;
+    if (const char* keys = std::getenv("PC_KEYS")) {
+        text = keys;
+    } else if (const std::string path = env("PC_KEYS_FILE"); !path.empty()) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            error = "cannot read the key script file " + path;
+            return nullptr;
+        }
+        std::ostringstream all;
+        all << file.rdbuf();
+        text = all.str();
+    }
+    auto parsed = parse_key_script(text);
+    if (!parsed.error.empty()) {
+        error = parsed.error;
+        return nullptr;
+    }
+    auto headless = std::make_unique<Headless>(std::move(parsed.script), env("PC_DUMP_DIR"));
+    headless->start(model);
+    return headless;
+}
+
+}  // namespace pc::detail

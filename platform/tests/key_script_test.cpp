@@ -1,0 +1,51 @@
+#include "headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+namespace pc::detail {
+namespace {
+
+std::vector<KeyCode> keys_of(const KeyScript& s) {
+    std::vector<KeyCode> out;
+    for (const auto& item : s.items)
+        if (item.kind == ScriptItem::Kind::Key) out.push_back(item.code);
+    return out;
+}
+
+TEST(KeyScript, EveryTokenKind) {
+    // Scripts are UTF-8: the Cyrillic letter is spelled as its UTF-8 bytes.
+    auto r = parse_key_script("1 \"2 \xD1\x8F\" Enter byte:0x00 wait:1500 snap:mid F12 ab");
+    ASSERT_EQ(r.error, "");
+    const auto& items = r.script.items;
+    ASSERT_EQ(items.size(), 11u);
+    EXPECT_EQ(keys_of(r.script),
+              (std::vector<KeyCode>{typed_char('1'), typed_char('2'), key::Space, 0x00EF, key::Enter, 0x0000,
+                                    named_key("F12").value(), typed_char('a'), typed_char('b')}));
+    EXPECT_EQ(items[6].kind, ScriptItem::Kind::Wait);
+    EXPECT_EQ(items[6].ms, 1500u);
+    EXPECT_EQ(items[7].kind, ScriptItem::Kind::Snap);
+    EXPECT_EQ(items[7].name, "mid");
+}
+
+TEST(KeyScript, QuotedTextKeepsSpacesAndEscapes) {
+    auto r = parse_key_script(R"("a \"b\" c")");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(keys_of(r.script).size(), 7u);
+}
+
+TEST(KeyScript, EmptyScriptHasNoItems) {
+    auto r = parse_key_script("  \n\t ");
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.script.items.empty());
+}
+
+TEST(KeyScript, MalformedTokensAreRefusedByName) {
+    for (const char* token : {"F13", "Shift+Q", "byte:0x100", "byte:12", "byte:0xZZ", "wait:abc", "wait:",
+                              "snap:", "snap:../x", "snap:a/b", "Alt+", "\"unterminated", "\xE2\x82\xAC", "foo:bar"}) {
+        auto r = parse_key_script(std::string("Enter ") + token);
+        EXPECT_NE(r.error.find(token), std::string::npos) << token << " -> " << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace pc::detail
