@@ -78,8 +78,8 @@ int getch() {
 
 int kbhit() {
     auto& m = enter();
-    if (m.keys.empty()) presenter().poll_keys(m);
-    m.drawn_since_poll = false;
+    const bool idle = m.poll_is_idle();
+    if (m.keys.empty()) presenter().poll_keys(m, idle);
     return m.keys.empty() ? 0 : 1;
 }
 
@@ -88,8 +88,7 @@ int bioskey(int command) {
     switch (command) {
     case 0: return detail::wait_whole_key();
     case 1:
-        if (!m.keys.has_whole_key()) presenter().poll_keys(m);
-        m.drawn_since_poll = false;
+        if (const bool idle = m.poll_is_idle(); !m.keys.has_whole_key()) presenter().poll_keys(m, idle);
         return m.keys.has_whole_key() ? m.keys.peek() : 0;
     default: return 0;   // no shift keys held
     }

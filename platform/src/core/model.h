@@ -84,6 +84,15 @@ struct Model {
     // Set by every change of the screens; cleared by kbhit. A program that polls
     // kbhit again without having drawn anything is waiting idly.
     bool drawn_since_poll = false;
+    bool polled = false;
+
+    // Called by each poll of the keyboard: is the program idle waiting?
+    bool poll_is_idle() {
+        const bool idle = polled && !drawn_since_poll;
+        polled = true;
+        drawn_since_poll = false;
+        return idle;
+    }
 };
 
 }  // namespace pc::detail

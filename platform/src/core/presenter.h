@@ -17,8 +17,9 @@ public:
     // The program blocks until a key comes: on return at least one key is queued,
     // or the presenter has ended the program.
     virtual void wait_key(Model& model) = 0;
-    // kbhit: queue keys that are there, without blocking.
-    virtual void poll_keys(Model& model) = 0;
+    // kbhit: queue keys that are there, without blocking. `idle`: the program
+    // polled before and has drawn nothing since, so it is waiting for a key.
+    virtual void poll_keys(Model& model, bool idle) = 0;
     // delay: show the screen and let `ms` milliseconds pass.
     virtual void pause(Model& model, unsigned ms) = 0;
 

@@ -36,9 +36,7 @@ public:
         give_key(m);
     }
 
-    void poll_keys(Model& m) override {
-        const bool idle = polled_ && !m.drawn_since_poll;
-        polled_ = true;
+    void poll_keys(Model& m, bool idle) override {
         if (!key_ahead()) return;
         if (held_ ? m.clock.ms() >= ready_at_ : idle) {
             take_snaps_at_head(m);
@@ -114,7 +112,6 @@ private:
     bool held_ = false;                    // the next key waits for ready_at_
     std::uint64_t ready_at_ = 0;
     std::vector<std::string> timed_snaps_; // due at ready_at_
-    bool polled_ = false;
     bool finished_ = false;
 };
 

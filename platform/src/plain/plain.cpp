@@ -22,6 +22,7 @@ public:
         return buffer_[pos_++];
     }
     bool ready() { return pos_ < buffer_.size() || fill(false); }
+    bool ended() const { return ended_; }
 
 private:
     bool fill(bool wait) {
@@ -33,7 +34,10 @@ private:
         ssize_t n;
         do n = ::read(0, chunk, sizeof chunk);
         while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            ended_ = true;
+            return false;
+        }
         buffer_.assign(chunk, static_cast<std::size_t>(n));
         pos_ = 0;
         return true;
@@ -41,6 +45,7 @@ private:
 
     std::string buffer_;
     std::size_t pos_ = 0;
+    bool ended_ = false;
 };
 
 void write_all(std::string_view bytes) {
@@ -60,9 +65,14 @@ public:
         m.keys.push(typed_char(*ch));
     }
 
-    void poll_keys(Model& m) override {
-        if (!input_.ready()) return;
-        if (auto ch = next_char()) m.keys.push(typed_char(*ch));
+    // A program that polls again without drawing anything waits for a key as
+    // surely as one blocked in getch: at the end of input that ends it too.
+    void poll_keys(Model& m, bool idle) override {
+        if (input_.ready()) {
+            if (auto ch = next_char()) m.keys.push(typed_char(*ch));
+        } else if (idle && input_.ended()) {
+            end_program(0);
+        }
     }
 
     void pause(Model&, unsigned ms) override {
