@@ -11,6 +11,8 @@
 #include "headless/headless.h"
 #include "plain/plain.h"
 #include "std_streams.h"
+#include "terminal/terminal.h"
+#include "window/window.h"
 
 namespace pc::detail {
 namespace {
@@ -34,16 +36,18 @@ Runtime& runtime() {
 
 std::unique_ptr<Presenter> choose_presenter(Model& m) {
     const char* wanted = std::getenv("PC_BACKEND");
-    std::string name = wanted && *wanted ? wanted : "";
-    if (name.empty()) name = "plain";   // also on a terminal until the terminal presenter exists
-    if (name == "headless") {
-        std::string error;
-        auto headless = make_headless(m, error);
-        if (!headless) refuse(error);
-        return headless;
-    }
+    std::string name = wanted && *wanted ? wanted : isatty(1) ? "terminal" : "plain";
+    using Maker = std::unique_ptr<Presenter> (*)(Model&, std::string&);
+    Maker make = name == "headless" ? make_headless
+               : name == "terminal" ? make_terminal
+               : name == "window"   ? make_window
+                                    : nullptr;
     if (name == "plain") return make_plain();
-    refuse("PC_BACKEND=" + name + " is not a presenter here; use headless or plain");
+    if (!make) refuse("PC_BACKEND=" + name + " is not a presenter; use terminal, window, headless or plain");
+    std::string error;
+    auto presenter = make(m, error);
+    if (!presenter) refuse(error);
+    return presenter;
 }
 
 void finish_once(int status) {

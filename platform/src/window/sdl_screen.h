@@ -1,0 +1,45 @@
+// An SDL2 window that shows the model's screen: the text screen at 640 x 400
+// (8 x 16 font for 25 rows, 8 x 8 for 50) or the graphics screen at 640 x 480,
+// scaled by a whole factor, with keys turned into keyboard codes. Used by the
+// window presenter, and by the terminal presenter for the graphics screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/keys.h"
+#include "core/model.h"
+
+namespace pc::detail {
+
+class SdlScreen {
+public:
+    // Opens the window; nullptr with `error` set (a hint on how to get a
+    // display included) when no display can be reached.
+    static std::unique_ptr<SdlScreen> open(std::string& error);
+    ~SdlScreen();   // closes the window
+
+    // Draws the graphics screen when it is open, else the text screen; only
+    // when something changed since the last call.
+    void show(const Model& model);
+
+    // Takes the window's pending events, waiting up to `timeout_ms` for one
+    // (-1 forever, 0 not at all); appends the keys typed. Returns false once
+    // the window has been closed by the user.
+    bool pump(std::vector<KeyCode>& keys, int timeout_ms);
+
+    // A file descriptor that becomes readable when the window has events
+    // (the display connection), or -1 when there is none to wait on.
+    int event_fd() const;
+
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+private:
+    SdlScreen() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pc::detail
