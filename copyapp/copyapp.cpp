@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
     const std::int16_t append_flag = std::strcmp(argv[3], "/a") == 0 ? 1 : 0;
     if (rewrite_flag == 0 && append_flag == 0) err("Wrong third parameter.");
 
-    if (same_file(argv[1], argv[2])) err("Couldn't create or rewrite senond file.");
+    if (same_file(argv[1], argv[2])) err("First and second file are the same file.");
     std::FILE* f2 = std::fopen(argv[2], append_flag != 0 ? "at" : "wt");
     if (f2 == nullptr) err("Couldn't create or rewrite senond file.");
 

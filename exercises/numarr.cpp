@@ -48,10 +48,14 @@ int main() {
     std::printf("\nВведите два целых числа-размерность массива\n");
     std::scanf("%hd", &vs);
     std::scanf("%hd", &vr);
-    // Dimensions above the array's capacity are cut to 10: a 12 x 3 entry
-    // reads and prints 10 x 3 elements. A count of 0 or less gives no elements.
-    vs = std::min(vs, kMaxSize);
-    vr = std::min(vr, kMaxSize);
+    // Dimensions above the array's capacity are cut to 10, and the user is
+    // told: a 12 x 3 entry reads and prints 10 x 3 elements. A count of 0 or
+    // less gives no elements.
+    if (vs > kMaxSize || vr > kMaxSize) {
+        vs = std::min(vs, kMaxSize);
+        vr = std::min(vr, kMaxSize);
+        std::printf("\nМассив не больше 10 x 10: размерность %d x %d", vs, vr);
+    }
 
     for (std::int16_t i = 0; i < vs; ++i) {
         for (std::int16_t j = 0; j < vr; ++j) {

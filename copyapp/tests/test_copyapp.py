@@ -13,6 +13,7 @@ NO_FIRST = "\nCouldn't find first file."
 BAD_SWITCH = "\nWrong third parameter."
 NO_SECOND = "\nCouldn't create or rewrite senond file."
 OK = "\nOK."
+SAME = "\nFirst and second file are the same file."
 
 
 def run(*args, cwd=None):
@@ -116,7 +117,7 @@ class CopyappTest(unittest.TestCase):
         for other in [src, link, hard]:
             for switch in ["/w", "/a"]:
                 with self.subTest(second=other.name, switch=switch):
-                    self.assertEqual(run(str(src), str(other), switch), (1, NO_SECOND))
+                    self.assertEqual(run(str(src), str(other), switch), (1, SAME))
                     self.assertEqual(src.read_bytes(), data)
 
     @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")

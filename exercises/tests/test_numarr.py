@@ -69,11 +69,14 @@ class NumarrPlainTest(unittest.TestCase):
     def test_dimensions_beyond_the_array_are_cut_to_ten(self):
         rows = [[10 * i + j for j in range(10)] for i in range(10)]
         elements = " ".join(str(v) for row in rows for v in row)
+        note = "\nМассив не больше 10 x 10: размерность 10 x 10"
         for size in ["12 11", "10 32767", "11 10"]:
             with self.subTest(size=size):
                 out = run_plain(f"1 1\n1 1 1\n{size}\n{elements}\n")
-                self.assertTrue(out.endswith(ASK_SIZE + array_output(rows)),
+                self.assertTrue(out.endswith(ASK_SIZE + note + array_output(rows)),
                                 repr(out[-200:]))
+        out = run_plain("1 1\n1 1 1\n12 2\n" + " ".join(str(v) for v in range(20)) + "\n")
+        self.assertIn("\nМассив не больше 10 x 10: размерность 10 x 2", out)
 
 
 class NumarrScreenTest(unittest.TestCase):
