@@ -254,14 +254,24 @@ TEST(RasterFloodfill, LeaksThroughAGapInTheBorder) {
     EXPECT_EQ(r->get(10, 10), 4);
 }
 
-TEST(RasterFloodfill, PassesThroughPixelsOfTheFillColour) {
+TEST(RasterFloodfill, PixelsOfTheFillColourCountAsFilled) {
     auto r = blank();
     r->rectangle(10, 10, 30, 20, 4, 1);
     r->line(20, 11, 20, 19, 2, 1);   // a wall in the fill colour, not the border
     r->floodfill(12, 15, 2, 4);
-    EXPECT_EQ(r->get(25, 15), 2);
-    EXPECT_EQ(r->get(29, 19), 2);
+    EXPECT_EQ(r->get(15, 15), 2);
+    EXPECT_EQ(r->get(25, 15), 0);    // behind the wall: not reached
     EXPECT_EQ(r->get(5, 5), 0);
+
+    // Filling an already filled bar again leaves what stands on it alone.
+    auto bar = blank();
+    bar->line(0, 27, 639, 27, 15, 1);
+    bar->floodfill(1, 1, 1, 15);
+    bar->rectangle(40, 5, 60, 20, 8, 1);
+    bar->floodfill(44, 9, 7, 8);
+    bar->floodfill(1, 1, 1, 15);
+    EXPECT_EQ(bar->get(50, 12), 7);
+    EXPECT_EQ(bar->get(100, 12), 1);
 }
 
 TEST(RasterFloodfill, StartOnTheBorderOrOffTheScreenDoesNothing) {

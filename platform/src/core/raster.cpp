@@ -171,25 +171,24 @@ void Raster::bar(int left, int top, int right, int bottom, int colour) {
     }
 }
 
-// An explicit stack of pixel positions and a mask of those already taken; the
-// area may contain pixels of the fill colour, which it passes through.
+// A boundary fill on an explicit stack: pixels of the fill colour count as
+// filled already, so the fill goes round them, and filling a filled area again
+// changes nothing.
 void Raster::floodfill(int x, int y, int fill, int border) {
     const std::uint8_t stop = colour_of(border);
-    if (!on_screen(x, y) || get(x, y) == stop) return;
-    std::vector<bool> taken(pixels.size(), false);
+    const std::uint8_t paint = colour_of(fill);
     std::vector<int> stack;
     auto push = [&](int px, int py) {
         if (!on_screen(px, py)) return;
         const std::size_t at = static_cast<std::size_t>(py) * kGraphWidth + px;
-        if (taken[at] || pixels[at] == stop) return;
-        taken[at] = true;
+        if (pixels[at] == stop || pixels[at] == paint) return;
+        pixels[at] = paint;
         stack.push_back(static_cast<int>(at));
     };
     push(x, y);
     while (!stack.empty()) {
         const int at = stack.back();
         stack.pop_back();
-        pixels[static_cast<std::size_t>(at)] = colour_of(fill);
         const int px = at % kGraphWidth, py = at / kGraphWidth;
         push(px - 1, py);
         push(px + 1, py);

@@ -1,0 +1,142 @@
+#include "search.h"
+
+#include <cmath>
+#include <cstdio>
+
+vect fst, cur, dop, min, max;
+ctrl dat;
+xq_rec xq[kSteps];
+int nfunc = 1;
+int nf6 = 2;
+
+namespace {
+
+// The computation in the order of the labels; functions 1 to 3 in single
+// precision, function 4 scaled by the double 0.1.
+float objective(int n, float x, float y) {
+    switch (n) {
+    case 1: return x * x - x * 2 + y * (y * 16) - y * 32 + 18;
+    case 2: return x * (x * 2) - x * 6 + y * (y * 7) - y * 4 + 10;
+    case 3: return y * y + x * 24 - y * 3 + x * (x * 2);
+    default: return static_cast<float>((x + y - x * x - y * y) * 0.1 + 20);
+    }
+}
+
+// Forward difference: the two values are subtracted exactly, the quotient is
+// rounded once.
+float difference(float ahead, float here, float h) {
+    return static_cast<float>((static_cast<double>(ahead) - here) / h);
+}
+
+// The gradient at p into dat.grad1, dat.grad2 and dat.grad; returns the step
+// vector alpha times the gradient.
+vect gradient_step(vect p, float alpha) {
+    const float h = dat.h;
+    const float here = func(p.x, p.y);
+    dat.grad1 = difference(func(p.x + h, p.y), here, h);
+    dat.grad2 = difference(func(p.x, p.y + h), here, h);
+    const double g1 = dat.grad1, g2 = dat.grad2;
+    dat.grad = static_cast<float>(std::sqrt(g1 * g1 + g2 * g2));
+    return vect(dat.grad1 * alpha, dat.grad2 * alpha);
+}
+
+// The run accepts points on the bounds.
+bool outside_bounds(vect p) { return p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y; }
+
+// The step-multiplier search accepts only points strictly inside.
+bool inside_box(vect p) { return min.x < p.x && p.x < max.x && min.y < p.y && p.y < max.y; }
+
+// One trial of the step-multiplier search from fst with multiplier alm:
+// the number of steps until the gradient norm before a step is at most E
+// (that step counted), or 0 when the point leaves the box first or the trial
+// is still going after kTrialSteps steps.
+long trial(float alm) {
+    vect p = fst;
+    for (long count = 1; count <= kTrialSteps && inside_box(p); ++count) {
+        p = p - gradient_step(p, alm);
+        if (dat.grad <= dat.e) return count;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const char* func_label(int n) {
+    switch (n) {
+    case 1: return "F=x1^2-2*x1+16*x2^2-32*x2+18";
+    case 2: return "F=2*x1^2-6*x1+7*x2^2-4*x2+10";
+    case 3: return "F=24*x1+x2^2-3*x2+2*x1^2";
+    default: return "F=0.1*(x1+x2-x1^2-x2^2)+20";
+    }
+}
+
+float func(float x, float y) { return objective(nfunc, x, y); }
+
+float spartac() {
+    dop = gradient_step(cur, dat.alfa);
+    cur = dat.fmn == 0 ? cur - dop : cur + dop;
+    return func(cur.x, cur.y);
+}
+
+Outcome run_descent(void (*segment)(vect from, vect to)) {
+    dat.grad = dat.e + 1;
+    cur = fst;
+    dat.i = 0;
+    while (dat.grad > dat.e) {
+        if (dat.i == kSteps) return Outcome::table_full;
+        const vect previous = cur;
+        const float f = spartac();
+        xq[dat.i] = {dat.i, cur.x, cur.y, f};
+        ++dat.i;
+        if (outside_bounds(cur)) return Outcome::outside;
+        if (segment) segment(previous, cur);
+    }
+    return Outcome::converged;
+}
+
+// The trials run with multipliers 0.001, 0.002, ... (alm a float, each
+// increment rounded again) until the first one that does not converge. Among
+// those that converge, only a strictly smaller step count replaces the best,
+// so the smallest multiplier wins a tie.
+alfa_result alfa_search() {
+    alfa_result result{0, 0, 0};
+    float alm = 0.001f;
+    long best = 10000;
+    for (int tried = 0; tried < kTrials; ++tried) {
+        const long count = trial(alm);
+        if (count == 0) break;
+        if (count < best) {
+            best = count;
+            result.optimal = alm;
+            result.optimal_steps = static_cast<int>(count);
+        }
+        alm = static_cast<float>(alm + 0.001);
+    }
+    result.max = alm - 0.001;
+    return result;
+}
+
+bool write_data(const char* path) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    bool ok = true;
+    for (int k = 0; k < dat.i && ok; ++k)
+        ok = std::fprintf(file, "%d %8e %8e %8e\r\n", xq[k].itr, static_cast<double>(xq[k].x1),
+                          static_cast<double>(xq[k].x2), static_cast<double>(xq[k].func)) > 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+void reset_state() {
+    nfunc = 1;
+    nf6 = 2;
+    dat = ctrl{};
+    dat.fmn = 0;
+    dat.step = -1;
+    dat.h = 0.1f;
+    dat.e = 0.001f;
+    dat.alfa = 0.02f;
+    fst = vect(11, 5);
+    min = vect(-15, -15);
+    max = vect(15, 15);
+    cur = dop = vect();
+}

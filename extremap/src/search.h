@@ -1,0 +1,80 @@
+// The search of extremap: the four objective functions, the gradient step, the
+// descent run with its step table, the step-multiplier search and the file of
+// steps. No drawing here; the screens read and set these globals directly.
+#pragma once
+
+// A point or vector of the plane: x is x1, y is x2.
+class vect {
+public:
+    float y = 0;
+    float x = 0;
+
+    vect() = default;
+    vect(float x1, float x2) : y(x2), x(x1) {}
+
+    vect operator+(vect b) const { return vect(x + b.x, y + b.y); }
+    vect operator-(vect b) const { return vect(x - b.x, y - b.y); }
+};
+
+struct ctrl {
+    float grad;    // norm of the last gradient, the stopping quantity
+    float grad1;   // its component along x1
+    float grad2;   // its component along x2
+    float e;       // accuracy E
+    float alfa;    // step multiplier of the descent
+    float h;       // finite-difference step
+    float step;    // band width of the level picture, -1 for AUTO
+    float stepx;   // grid spacing of the last picture along x1
+    float stepy;   // and along x2
+    int flg;       // 1 while the level picture is on screen
+    int i;         // records written to xq by the last run
+    int fmn;       // 0 minimum (descent), 1 maximum (ascent)
+};
+
+struct xq_rec {
+    int itr;
+    float x1;
+    float x2;
+    float func;
+};
+
+inline constexpr int kSteps = 3000;   // records of xq; a run stops when they are used up
+
+extern vect fst, cur, dop, min, max;
+extern ctrl dat;
+extern xq_rec xq[kSteps];
+extern int nfunc;
+extern int nf6;
+
+// The label of function n (1..4) as every screen shows it.
+const char* func_label(int n);
+
+// F of the selected function at x1 = x, x2 = y.
+float func(float x, float y);
+
+// One gradient step from cur; returns F at the new cur.
+float spartac();
+
+enum class Outcome { converged, outside, table_full };
+
+// The descent run from fst. After each step that stays inside the bounds,
+// `segment` (when given) gets the previous and the new point.
+Outcome run_descent(void (*segment)(vect from, vect to) = nullptr);
+
+// The step-multiplier search for the current function, start point, h, E and
+// bounds (descent only).
+struct alfa_result {
+    double max;        // alfa Max: the last multiplier that converged, 0 if none did
+    float optimal;     // alfa Optimalnoe, 0 when no trial converged
+    int optimal_steps; // steps of that trial, 0 when none converged
+};
+inline constexpr long kTrialSteps = 100000;   // a trial not settled by then counts as failed
+inline constexpr int kTrials = 1000;          // multipliers tried at most: 0.001 up to about 1
+alfa_result alfa_search();
+
+// Writes records 0 .. dat.i - 1 of xq to `path`, CR LF after each line.
+// False when the file cannot be created or written.
+bool write_data(const char* path);
+
+// The program-start values of every variable above.
+void reset_state();
