@@ -77,6 +77,14 @@ class IdleRule(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertTrue(mid.blank(3), str(mid))
         self.assertRow(result.dump(), 6, "no key")
 
+    def test_each_timed_snap_at_its_own_time(self):
+        result = probe("poll-busy", keys="wait:1500 snap:a wait:2000 snap:b")
+        a, b = result.dump("a"), result.dump("b")
+        self.assertRow(a, 2, "cycle 2")
+        self.assertTrue(a.blank(3), str(a))
+        self.assertRow(b, 4, "cycle 4")
+        self.assertTrue(b.blank(5), str(b))
+
     def test_snap_before_a_key_is_taken_when_the_key_is_given(self):
         result = probe("scan", keys='"5 " snap:typed 6 Enter')
         self.assertRow(result.dump("typed"), 1, "5")

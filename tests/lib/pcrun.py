@@ -20,6 +20,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import weakref
 import zlib
 
 __all__ = [
@@ -53,20 +54,22 @@ def snaps_at(times_ms, names):
     return " ".join(tokens)
 
 
-def run(program, keys="", args=(), env=None, files=None, stdin=None, sound_log=False, timeout=60):
+def run(program, keys="", args=(), env=None, files=None, cwd=None, stdin=None, sound_log=False, timeout=60):
     """Runs $PC_BIN/program with the key script `keys`.
 
     The presenter is headless unless `env` names another through PC_BACKEND;
     `env` entries override the environment, and a value of None removes the
-    variable. `files` ({name: str or bytes}) are written into a fresh working
-    folder first; `stdin` (str or bytes) is the program's standard input.
+    variable. The program runs in `cwd`, or in a fresh folder when it is None;
+    `files` ({name: str or bytes}) are written there first. `stdin` (str or
+    bytes) is the program's standard input.
     With `sound_log`, PC_SOUND_LOG is set and Result.tones() reads it.
     """
     work = tempfile.mkdtemp(prefix=f"pcrun-{os.path.basename(program)}-")
     dump_dir = os.path.join(work, "dumps")
-    cwd = os.path.join(work, "cwd")
     os.makedirs(dump_dir)
-    os.makedirs(cwd)
+    if cwd is None:
+        cwd = os.path.join(work, "cwd")
+        os.makedirs(cwd)
     for name, content in (files or {}).items():
         path = os.path.join(cwd, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -112,12 +115,9 @@ class Result:
         self.stderr = done.stderr.decode("utf-8", "replace")
         self.dump_dir = dump_dir
         self.cwd = cwd
-        self._work = work
         self._tone_log = tone_log
         self._screens = {}
-
-    def __del__(self):
-        shutil.rmtree(getattr(self, "_work", ""), ignore_errors=True)
+        weakref.finalize(self, shutil.rmtree, work, True)   # also at the interpreter's exit
 
     def dump_names(self):
         """Names of the dumps written, in the order they were written."""

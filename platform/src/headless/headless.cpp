@@ -71,7 +71,7 @@ private:
                 ready_at_ = (after_wait ? ready_at_ : m.clock.ms()) + item.ms;
                 held_ = after_wait = true;
             } else if (item.kind == ScriptItem::Kind::Snap && after_wait) {
-                timed_snaps_.push_back(item.name);
+                timed_snaps_.emplace_back(ready_at_, item.name);
             } else {
                 break;
             }
@@ -90,9 +90,11 @@ private:
         prepare(m);
     }
 
+    // Timed snaps are in the order of their times.
     void take_due_snaps(Model& m) {
-        if (timed_snaps_.empty() || m.clock.ms() < ready_at_) return;
-        for (const auto& name : std::exchange(timed_snaps_, {})) snap(m, name);
+        std::size_t due = 0;
+        while (due < timed_snaps_.size() && timed_snaps_[due].first <= m.clock.ms()) snap(m, timed_snaps_[due++].second);
+        timed_snaps_.erase(timed_snaps_.begin(), timed_snaps_.begin() + static_cast<std::ptrdiff_t>(due));
     }
 
     void take_snaps_at_head(Model& m) {
@@ -111,7 +113,7 @@ private:
     std::string dump_dir_;
     bool held_ = false;                    // the next key waits for ready_at_
     std::uint64_t ready_at_ = 0;
-    std::vector<std::string> timed_snaps_; // due at ready_at_
+    std::vector<std::pair<std::uint64_t, std::string>> timed_snaps_;   // (due time, name)
     bool finished_ = false;
 };
 
