@@ -1,5 +1,7 @@
 // A small program that exercises one platform service per command-line word,
 // for the scenario tests of the presenters.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -70,6 +72,89 @@ void draw_without_screen() {
     std::printf("not reached\n");
 }
 
+// A bar of each colour number, then two palette changes, each after a key:
+// the pixels stay, what they show changes.
+void palette() {
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    for (int colour = 1; colour < 16; ++colour) {
+        setfillstyle(SOLID_FILL, colour);
+        bar(colour * 40, 100, colour * 40 + 30, 380);
+    }
+    getch();
+    setrgbpalette(1, 63, 32, 0);
+    getch();
+    setbkcolor(4);
+    getch();
+}
+
+
+// Every attribute on one cell each, as two hex digits, rows 1 to 16; then
+// every character byte on rows 18 to 21, 64 a row, written into the cell memory.
+void attributes_and_characters() {
+    for (int a = 0; a < 256; ++a) {
+        gotoxy(1 + (a % 16) * 3, 1 + a / 16);
+        textattr(a);
+        cprintf("%02X", a);
+    }
+    std::uint8_t* cells = video_memory();
+    for (int b = 0; b < 256; ++b) {
+        const int at = (17 + b / 64) * 160 + (b % 64) * 2;
+        cells[at] = static_cast<std::uint8_t>(b);
+        cells[at + 1] = 0x07;
+    }
+    textattr(0x07);
+    gotoxy(1, 23);
+    getch();
+}
+
+// The 50-row text mode, marked on its first and last rows.
+void fifty_rows() {
+    textmode(C4350);
+    cprintf("row 1");
+    gotoxy(1, 50);
+    cprintf("row 50");
+    getch();
+}
+
+// A pause with keys typed during it: whether it lasted, and the keys it queued.
+void pause_with_keys() {
+    std::printf("pausing\n");
+    const std::time_t start = pc::time(nullptr);
+    delay(2500);
+    std::printf("slept=%.0f keys=", pc::difftime(pc::time(nullptr), start));
+    while (kbhit()) std::printf("%d ", getch());
+    std::printf("\n");
+    getch();
+}
+
+void long_pause() {
+    std::printf("pausing\n");
+    delay(600000);
+}
+
+// A write to a page that may not be touched: a real fault, and not one the
+// sanitizers would catch first.
+void bad_write() {
+    std::printf("crashing\n");
+    delay(0);
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
+}
+
+// Deep enough to overflow any stack; the frames can't be folded away.
+unsigned down(unsigned depth) {
+    volatile char frame[4096];
+    frame[depth % sizeof frame] = 1;
+    return depth == 0 ? 0 : down(depth + 1) + frame[0];
+}
+
+void stack_overflow() {
+    std::printf("overflowing\n");
+    delay(0);
+    std::printf("%u\n", down(1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +166,13 @@ int main(int argc, char** argv) {
     else if (what == "draw") draw();
     else if (what == "no-screen") draw_without_screen();
     else if (what == "exit7") std::exit(7);
+    else if (what == "attrs") attributes_and_characters();
+    else if (what == "mode64") fifty_rows();
+    else if (what == "pause-keys") pause_with_keys();
+    else if (what == "long-pause") long_pause();
+    else if (what == "segv") bad_write();
+    else if (what == "overflow") stack_overflow();
+    else if (what == "palette") palette();
     else return 2;
     return 0;
 }

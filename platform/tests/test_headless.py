@@ -114,6 +114,18 @@ class GraphicsScreen(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertIn("back in text mode", text)
         self.assertEqual(result.png("text").height, 400)
 
+    def test_palette_changes_show_on_pixels_already_drawn(self):
+        result = probe("palette", keys="snap:before x snap:rgb x snap:background x")
+        before, rgb, background = (result.png(n) for n in ("before", "rgb", "background"))
+        self.assertEqual(before.pixel(50, 200), 1)
+        self.assertEqual(before.palette[1], (0, 0, 0xAA))
+        self.assertEqual(rgb.pixel(50, 200), 1)                  # the pixel keeps its colour number
+        self.assertEqual(rgb.palette[1], (255, 129, 0))          # and shows the new colour
+        self.assertEqual(rgb.palette[0], (0, 0, 0))
+        self.assertEqual(background.palette[0], (0xAA, 0, 0))    # colour 0 shows as colour 4
+        self.assertEqual(background.pixel(5, 5), 0)
+        self.assertEqual(result.dump("background").palette[0], (0xAA, 0, 0))
+
     def test_drawing_without_a_screen_ends_with_255(self):
         result = probe("no-screen")
         self.assertStatus(result, 255)
