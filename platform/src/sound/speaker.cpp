@@ -1,15 +1,99 @@
 #include "speaker.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <atomic>
+
 namespace pc::detail {
 
-struct Speaker::Impl {};
-
 void SquareWave::read_samples(std::int16_t* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = 0;
+    if (frequency_ == 0 || 2 * static_cast<long long>(frequency_) >= rate_) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = 0;
+        return;
+    }
+    const double step = static_cast<double>(frequency_) / rate_;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = phase_ < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+        phase_ += step;
+        if (phase_ >= 1) phase_ -= 1;
+    }
 }
 
-std::unique_ptr<Speaker> Speaker::open() { return nullptr; }
-Speaker::~Speaker() = default;
-void Speaker::set_frequency(unsigned) {}
+namespace {
+
+// The sound library prints its failures to find a card straight to stderr,
+// whoever asked. SDL loads it at run time, so it is reached the same way here
+// and given a handler that says nothing; it stays loaded, so SDL gets this
+// same copy with the handler in place.
+void ignore_sound_library_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_sound_library() {
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(ignore_sound_library_error);
+}
+
+}  // namespace
+
+struct Speaker::Impl {
+    SDL_AudioDeviceID device = 0;
+    bool subsystem = false;
+    std::atomic<unsigned> frequency{0};
+    SquareWave wave{kSampleRate};   // touched only by the audio thread once the device runs
+
+    // The audio thread's callback: one buffer at the frequency now set.
+    static void SDLCALL fill(void* userdata, Uint8* stream, int bytes) {
+        auto& self = *static_cast<Impl*>(userdata);
+        self.wave.set_frequency(self.frequency.load(std::memory_order_relaxed));
+        self.wave.read_samples(reinterpret_cast<std::int16_t*>(stream),
+                               static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    }
+
+    // Starts the audio subsystem and opens the device.
+    bool start() {
+        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!subsystem) return false;
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = kBufferFrames;
+        want.callback = fill;
+        want.userdata = this;
+        SDL_AudioSpec got{};
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);   // SDL converts if the device differs
+        if (device == 0) {
+            stop();
+            return false;
+        }
+        SDL_PauseAudioDevice(device, 0);
+        return true;
+    }
+
+    void stop() {
+        if (device != 0) SDL_CloseAudioDevice(device);   // waits for the audio thread
+        device = 0;
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem = false;
+    }
+};
+
+std::unique_ptr<Speaker> Speaker::open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl+C and SIGTERM stay the program's own
+    quiet_sound_library();
+    auto impl = std::make_unique<Impl>();
+    if (!impl->start()) return nullptr;
+    std::unique_ptr<Speaker> speaker(new Speaker);
+    speaker->impl_ = std::move(impl);
+    return speaker;
+}
+
+Speaker::~Speaker() { impl_->stop(); }
+
+void Speaker::set_frequency(unsigned hz) { impl_->frequency.store(hz, std::memory_order_relaxed); }
 
 }  // namespace pc::detail

@@ -1,17 +1,277 @@
 #include "sdl_screen.h"
 
-namespace pc::detail {
+#include <SDL.h>
+#include <errno.h>   // program_invocation_short_name
+#include <poll.h>
 
-struct SdlScreen::Impl {};
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "core/dump.h"
+#include "display_fd.h"
+#include "sdl_keys.h"
+
+namespace pc::detail {
+namespace {
+
+constexpr int kMaxScale = 16;
+constexpr int kTitleBarAllowance = 48;   // pixels kept free for the title bar
+
+std::string_view env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The refusal, with what was tried when there was something to try.
+std::string no_display(bool tried) {
+    std::string tried_names;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (env(name).empty()) continue;
+        tried_names += tried_names.empty() ? " (cannot reach " : ", ";
+        tried_names += std::string(name) + "=" + std::string(env(name));
+    }
+    if (tried && !tried_names.empty()) tried_names += ")";
+    else tried_names.clear();
+    return "no display for a window" + tried_names +
+           ": set DISPLAY, or run under xvfb-run, or use PC_BACKEND=terminal or PC_BACKEND=headless";
+}
+
+// Which video driver to try: the one SDL_VIDEODRIVER asks for, else the one
+// the environment names a display for, so that SDL neither falls back to an
+// offscreen window nor prints a failed attempt at the other kind of display.
+std::optional<std::string> display_driver() {
+    if (!env("SDL_VIDEODRIVER").empty()) return std::string(env("SDL_VIDEODRIVER"));
+    const bool x11 = !env("DISPLAY").empty(), wayland = !env("WAYLAND_DISPLAY").empty();
+    if (x11 && wayland) return "x11,wayland";
+    if (x11) return "x11";
+    if (wayland) return "wayland";
+    return std::nullopt;
+}
+
+// PC_SCALE, when set; `error` tells when it is set wrong.
+std::optional<int> forced_scale(std::string& error) {
+    const std::string_view text = env("PC_SCALE");
+    if (text.empty()) return std::nullopt;
+    int scale = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (ec != std::errc{} || end != text.data() + text.size() || scale < 1 || scale > kMaxScale) {
+        error = "PC_SCALE=" + std::string(text) + " is not a whole number from 1 to " + std::to_string(kMaxScale);
+        return std::nullopt;
+    }
+    return scale;
+}
+
+SDL_Rect usable_bounds() {
+    SDL_Rect usable{0, 0, kGraphWidth, kGraphHeight + kTitleBarAllowance};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    return usable;
+}
+
+int fitting_scale(const SDL_Rect& usable) {
+    const int scale = std::min(usable.w / kGraphWidth, (usable.h - kTitleBarAllowance) / kGraphHeight);
+    return std::clamp(scale, 1, kMaxScale);
+}
+
+// The top left corner at which the graphics screen would be centred, so that
+// the window stays on the desktop when it grows from text to graphics.
+SDL_Point window_position(const SDL_Rect& usable, int scale) {
+    return {usable.x + std::max(0, (usable.w - kGraphWidth * scale) / 2),
+            usable.y + std::max(0, (usable.h - kGraphHeight * scale) / 2)};
+}
+
+// What the frame is made of, to tell cheaply whether it changed: the visible
+// cells, or the graphics screen's colour numbers and palette.
+std::vector<std::uint8_t> frame_source(const Model& m) {
+    std::vector<std::uint8_t> source;
+    if (m.graphics.open) {
+        const auto& pixels = m.graphics.raster.pixels;
+        source.assign(pixels.begin(), pixels.end());
+        for (const Rgb& c : m.graphics.shown_palette()) source.insert(source.end(), {c.r, c.g, c.b});
+    } else {
+        const auto visible = static_cast<std::size_t>(m.text.rows()) * TextScreen::kRowBytes;
+        source.assign(m.text.memory.begin(), m.text.memory.begin() + static_cast<std::ptrdiff_t>(visible));
+    }
+    source.push_back(m.graphics.open ? 1 : 0);
+    return source;
+}
+
+struct Frame {
+    int width;
+    int height;
+    std::vector<std::uint8_t> pixels;   // colour numbers
+    Palette palette;
+};
+
+Frame frame_of(const Model& m) {
+    if (m.graphics.open) {
+        const auto& pixels = m.graphics.raster.pixels;
+        return {kGraphWidth, kGraphHeight, {pixels.begin(), pixels.end()}, m.graphics.shown_palette()};
+    }
+    return {kTextPixelWidth, kTextPixelHeight, render_text_screen(m.text), kStandardPalette};
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+}  // namespace
+
+struct SdlScreen::Impl {
+    SDL_Window* window = nullptr;
+    int scale = 1;
+    bool visible = false;
+    bool closed = false;
+    int fd = -1;                          // the display connection, when it can be polled
+    std::vector<std::uint8_t> source;     // what the frame on show was made of
+    std::vector<std::uint32_t> canvas;    // that frame scaled, ARGB
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
+    KeyDecoder decoder;
+
+    ~Impl() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void show(const Model& m) {
+        auto now = frame_source(m);
+        if (visible && now == source) return;
+        source = std::move(now);
+        draw(frame_of(m));
+        present();
+    }
+
+    // Scales `frame` into the canvas; the window takes the canvas's size.
+    void draw(const Frame& frame) {
+        const int width = frame.width * scale, height = frame.height * scale;
+        if (!canvas_surface || canvas_surface->w != width || canvas_surface->h != height) {
+            canvas.assign(static_cast<std::size_t>(width) * height, 0);
+            canvas_surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(canvas.data(), width, height, 32, width * 4,
+                                                                    SDL_PIXELFORMAT_ARGB8888));
+            if (!canvas_surface) return;
+            SDL_SetSurfaceBlendMode(canvas_surface.get(), SDL_BLENDMODE_NONE);
+            SDL_SetWindowSize(window, width, height);
+        }
+        std::array<std::uint32_t, 16> argb{};
+        for (std::size_t i = 0; i < argb.size(); ++i) {
+            const Rgb& c = frame.palette[i];
+            argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+        }
+        for (int y = 0; y < frame.height; ++y) {
+            std::uint32_t* row = &canvas[static_cast<std::size_t>(y) * scale * width];
+            const std::uint8_t* in = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+            for (int x = 0; x < frame.width; ++x) std::fill_n(row + x * scale, scale, argb[in[x] & 15]);
+            for (int copy = 1; copy < scale; ++copy) std::copy_n(row, width, row + copy * width);
+        }
+    }
+
+    // Puts the canvas on the window.
+    void present() {
+        if (!canvas_surface) return;
+        if (!visible) {
+            SDL_ShowWindow(window);
+            visible = true;
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        SDL_BlitSurface(canvas_surface.get(), nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
+
+    // Sleeps until the display has something to read, or `timeout_ms` (-1:
+    // no limit) has passed. On X11 this polls the connection itself rather
+    // than waiting in SDL: SDL's wait has a helper connection send the window
+    // a wake-up message, which can reach the server after the window is
+    // destroyed and end the program with an X error.
+    void wait(int timeout_ms) const {
+        if (fd < 0) {
+            SDL_WaitEventTimeout(nullptr, timeout_ms);
+            return;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, timeout_ms);   // EINTR too: back to the caller, who pumps and waits again
+    }
+
+    void handle(const SDL_Event& event, std::vector<KeyCode>& keys) {
+        if (event.type == SDL_QUIT) closed = true;
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED: present(); break;
+            default: break;
+            }
+        }
+        decoder.feed(event, keys);
+    }
+};
 
 std::unique_ptr<SdlScreen> SdlScreen::open(std::string& error) {
-    error = "no window support built";
-    return nullptr;
+    const auto scale = forced_scale(error);
+    if (!error.empty()) return nullptr;
+    const auto driver = display_driver();
+    if (!driver) {
+        error = no_display(false);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl+C and SIGTERM stay the program's own
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver->c_str());
+    // The window's own pixel buffer, not an OpenGL texture: exact pixels, and
+    // no rendering threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = no_display(true);
+        return nullptr;
+    }
+    std::unique_ptr<SdlScreen> screen(new SdlScreen);
+    screen->impl_ = std::make_unique<Impl>();   // from here on, it quits the subsystem
+    auto& impl = *screen->impl_;
+    const std::string_view chosen = SDL_GetCurrentVideoDriver();
+    if (env("SDL_VIDEODRIVER").empty() && (chosen == "offscreen" || chosen == "dummy")) {
+        error = no_display(true);
+        return nullptr;
+    }
+    const SDL_Rect usable = usable_bounds();
+    impl.scale = scale.value_or(fitting_scale(usable));
+    const SDL_Point at = window_position(usable, impl.scale);
+    impl.window = SDL_CreateWindow(program_invocation_short_name, at.x, at.y, kTextPixelWidth * impl.scale,
+                                   kTextPixelHeight * impl.scale, SDL_WINDOW_HIDDEN);
+    if (!impl.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl.fd = display_fd(impl.window);
+    // Only keys and the window's own events wake a waiting program.
+    for (auto type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP})
+        SDL_EventState(type, SDL_IGNORE);
+    SDL_StartTextInput();
+    return screen;
 }
 
 SdlScreen::~SdlScreen() = default;
-void SdlScreen::show(const Model&) {}
-bool SdlScreen::pump(std::vector<KeyCode>&, int) { return true; }
-int SdlScreen::event_fd() const { return -1; }
+
+void SdlScreen::show(const Model& model) { impl_->show(model); }
+
+bool SdlScreen::pump(std::vector<KeyCode>& keys, int timeout_ms) {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
+    for (;;) {
+        bool any = false;
+        for (SDL_Event event; SDL_PollEvent(&event);) {   // reads the display first
+            impl_->handle(event, keys);
+            any = true;
+        }
+        if (any || timeout_ms == 0) break;
+        const Uint64 now = SDL_GetTicks64();
+        if (timeout_ms > 0 && now >= deadline) break;
+        impl_->wait(timeout_ms < 0 ? -1 : static_cast<int>(deadline - now));
+    }
+    return !impl_->closed;
+}
+
+int SdlScreen::event_fd() const { return impl_->fd; }
 
 }  // namespace pc::detail

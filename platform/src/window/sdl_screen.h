@@ -2,6 +2,10 @@
 // (8 x 16 font for 25 rows, 8 x 8 for 50) or the graphics screen at 640 x 480,
 // scaled by a whole factor, with keys turned into keyboard codes. Used by the
 // window presenter, and by the terminal presenter for the graphics screen.
+//
+// The colours are the palette in force (the graphics screen's, or the
+// standard one for text), so a screenshot scaled back equals the dump's PNG.
+// No text cursor is drawn, for the same reason.
 #pragma once
 
 #include <memory>
@@ -15,22 +19,29 @@ namespace pc::detail {
 
 class SdlScreen {
 public:
-    // Opens the window; nullptr with `error` set (a hint on how to get a
-    // display included) when no display can be reached.
+    // Opens the window (hidden until the first show); nullptr with `error`
+    // set (a hint on how to get a display included) when no display can be
+    // reached. SDL's offscreen and dummy video drivers count as no display
+    // unless SDL_VIDEODRIVER asks for them. The scale is PC_SCALE (1 to 16)
+    // when set, else the largest at which the 640 x 480 screen and a title
+    // bar fit the desktop; an invalid PC_SCALE is an error.
     static std::unique_ptr<SdlScreen> open(std::string& error);
     ~SdlScreen();   // closes the window
 
     // Draws the graphics screen when it is open, else the text screen; only
-    // when something changed since the last call.
+    // when something changed since the last call. The window takes the
+    // screen's size times the scale, and appears at the first call.
     void show(const Model& model);
 
     // Takes the window's pending events, waiting up to `timeout_ms` for one
     // (-1 forever, 0 not at all); appends the keys typed. Returns false once
-    // the window has been closed by the user.
+    // the window has been closed by the user (and from then on).
     bool pump(std::vector<KeyCode>& keys, int timeout_ms);
 
     // A file descriptor that becomes readable when the window has events
-    // (the display connection), or -1 when there is none to wait on.
+    // (the display connection), or -1 when there is none to wait on. The
+    // connection may read events ahead while it draws: call pump(keys, 0)
+    // after show() and before waiting on this descriptor.
     int event_fd() const;
 
     SdlScreen(const SdlScreen&) = delete;

@@ -1,10 +1,96 @@
 #include "window.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "core/runtime.h"
+#include "sdl_screen.h"
+#include "sound/speaker.h"
+
 namespace pc::detail {
+namespace {
+
+// How long a fatal message stays on the window before it closes, unless a key
+// or the close button ends it sooner.
+constexpr int kFatalShowMs = 5000;
+// A program that polls kbhit again without drawing anything is waiting: each
+// such poll blocks this long for an event, so that it takes no processor.
+constexpr int kIdlePollMs = 10;
+
+int ms_until(Uint64 deadline, Uint64 now) { return static_cast<int>(std::min<Uint64>(deadline - now, INT_MAX)); }
+
+// The whole program in one window, on the real clock. Keys are queued as they
+// are typed, also while the program pauses. Closing the window ends the
+// program with status 0.
+class Window final : public Presenter {
+public:
+    Window(std::unique_ptr<SdlScreen> screen, std::unique_ptr<Speaker> speaker)
+        : screen_(std::move(screen)), speaker_(std::move(speaker)) {}
+
+    void wait_key(Model& m) override {
+        screen_->show(m);
+        while (m.keys.empty()) take_keys(m, -1);
+    }
+
+    void poll_keys(Model& m, bool idle) override {
+        screen_->show(m);
+        take_keys(m, idle ? kIdlePollMs : 0);
+    }
+
+    void pause(Model& m, unsigned ms) override {
+        screen_->show(m);
+        const Uint64 deadline = SDL_GetTicks64() + ms;
+        take_keys(m, 0);
+        for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64())
+            take_keys(m, ms_until(deadline, now));
+    }
+
+    void close_graphics(Model& m) override { screen_->show(m); }
+
+    void sound_changed(Model& m) override {
+        if (speaker_) speaker_->set_frequency(m.frequency);
+    }
+
+    void report_fatal(Model& m, std::string_view message) override {
+        Presenter::report_fatal(m, message);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        if (!screen_) return;
+        screen_->show(m);
+        keys_.clear();
+        const Uint64 deadline = SDL_GetTicks64() + kFatalShowMs;
+        for (Uint64 now = SDL_GetTicks64(); now < deadline && keys_.empty(); now = SDL_GetTicks64())
+            if (!screen_->pump(keys_, ms_until(deadline, now))) return;
+    }
+
+    void finish(Model&, int) override {
+        speaker_.reset();
+        screen_.reset();
+    }
+
+private:
+    // Queues the keys typed, waiting up to `timeout_ms` for an event; the
+    // window closed ends the program.
+    void take_keys(Model& m, int timeout_ms) {
+        keys_.clear();
+        if (!screen_->pump(keys_, timeout_ms)) end_program(0);
+        for (KeyCode code : keys_) m.keys.push(code);
+    }
+
+    std::unique_ptr<SdlScreen> screen_;
+    std::unique_ptr<Speaker> speaker_;   // null when no audio device opened: silent
+    std::vector<KeyCode> keys_;
+};
+
+}  // namespace
 
 std::unique_ptr<Presenter> make_window(Model&, std::string& error) {
-    error = "the window presenter is not built yet; use PC_BACKEND=plain";
-    return nullptr;
+    auto screen = SdlScreen::open(error);
+    if (!screen) return nullptr;
+    return std::make_unique<Window>(std::move(screen), Speaker::open());
 }
 
 }  // namespace pc::detail
