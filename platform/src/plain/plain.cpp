@@ -1,6 +1,5 @@
 #include "plain.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,44 +8,10 @@
 
 #include "core/cp866.h"
 #include "core/runtime.h"
+#include "core/text_input.h"
 
 namespace pc::detail {
 namespace {
-
-// Standard input read with read(2), shared by key waits and line reads.
-class Input {
-public:
-    // One byte, waiting for it; nullopt at the end of input.
-    std::optional<char> byte() {
-        if (pos_ == buffer_.size() && !fill(true)) return std::nullopt;
-        return buffer_[pos_++];
-    }
-    bool ready() { return pos_ < buffer_.size() || fill(false); }
-    bool ended() const { return ended_; }
-
-private:
-    bool fill(bool wait) {
-        if (!wait) {
-            pollfd fd{0, POLLIN, 0};
-            if (::poll(&fd, 1, 0) <= 0) return false;
-        }
-        char chunk[4096];
-        ssize_t n;
-        do n = ::read(0, chunk, sizeof chunk);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            ended_ = true;
-            return false;
-        }
-        buffer_.assign(chunk, static_cast<std::size_t>(n));
-        pos_ = 0;
-        return true;
-    }
-
-    std::string buffer_;
-    std::size_t pos_ = 0;
-    bool ended_ = false;
-};
 
 void write_all(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -60,7 +25,7 @@ void write_all(std::string_view bytes) {
 class Plain final : public Presenter {
 public:
     void wait_key(Model& m) override {
-        auto ch = next_char();
+        auto ch = input_.next_char();
         if (!ch) end_program(0);   // no more keys will come
         m.keys.push(typed_char(*ch));
     }
@@ -69,7 +34,7 @@ public:
     // surely as one blocked in getch: at the end of input that ends it too.
     void poll_keys(Model& m, bool idle) override {
         if (input_.ready()) {
-            if (auto ch = next_char()) m.keys.push(typed_char(*ch));
+            if (auto ch = input_.next_char()) m.keys.push(typed_char(*ch));
         } else if (idle && input_.ended()) {
             end_program(0);
         }
@@ -81,14 +46,7 @@ public:
         }
     }
 
-    std::optional<std::string> read_line(Model&) override {
-        std::string line;
-        while (auto ch = next_char()) {
-            line += static_cast<char>(*ch == '\r' ? '\n' : *ch);
-            if (line.back() == '\n') break;
-        }
-        return line;
-    }
+    std::optional<std::string> read_line(Model&) override { return input_.line(); }
 
     // Positions and colours are dropped: "\r" and the console's other controls
     // vanish, everything else goes out as UTF-8.
@@ -106,28 +64,7 @@ public:
     bool open_graphics(Model&) override { return false; }
 
 private:
-    // The next character typed, as a code page 866 byte; characters that have
-    // none arrive as '?'. A newline is Enter.
-    std::optional<std::uint8_t> next_char() {
-        auto first = input_.byte();
-        if (!first) return std::nullopt;
-        const auto lead = static_cast<unsigned char>(*first);
-        if (lead == '\n') return '\r';
-        if (lead < 0x80) return lead;
-        std::string seq(1, *first);
-        const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-        for (int i = 0; i < extra; ++i) {
-            auto more = input_.byte();
-            if (!more) break;
-            seq += *more;
-        }
-        std::size_t pos = 0;
-        auto code = next_utf8(seq, pos);
-        auto byte = code ? unicode_to_cp866(*code) : std::nullopt;
-        return byte.value_or('?');
-    }
-
-    Input input_;
+    TextInput input_{0};
 };
 
 }  // namespace

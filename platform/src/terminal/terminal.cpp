@@ -18,6 +18,7 @@
 
 #include "core/cp866.h"
 #include "core/runtime.h"
+#include "core/text_input.h"
 #include "curses_screen.h"
 #include "key_decoder.h"
 #include "sound/speaker.h"
@@ -80,44 +81,13 @@ std::string screen_as_text(const TextScreen& text) {
     return out;
 }
 
-// Standard input when it is not the terminal (`echo 3 4 | twonums` typed in a
-// terminal): lines come from it, keys still from the terminal.
-class PipedLines {
-public:
-    // The next line, newline included, or "" at the end of the input.
-    std::string next() {
-        std::string line;
-        for (;;) {
-            if (pos_ == buffer_.size() && !fill()) return line;
-            const char c = buffer_[pos_++];
-            line += c;
-            if (c == '\n') return line;
-        }
-    }
-
-private:
-    bool fill() {
-        char chunk[4096];
-        ssize_t n;
-        do n = ::read(0, chunk, sizeof chunk);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) return false;
-        buffer_.assign(chunk, static_cast<std::size_t>(n));
-        pos_ = 0;
-        return true;
-    }
-
-    std::string buffer_;
-    std::size_t pos_ = 0;
-};
-
 // The full-screen presenter on a terminal: shows the model at every wait, reads
 // keys whenever the program waits, and sleeps in poll() on the terminal, the
 // signal pipe and the graphics window until a key or the end of the wait.
 class Terminal final : public Presenter {
 public:
     Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd), decoder_(esc_delay()) {
-        if (in_fd != 0) piped_.emplace();
+        if (in_fd != 0) piped_.emplace(0);
     }
 
     bool start(std::string& error) {
@@ -142,7 +112,7 @@ public:
 
     std::optional<std::string> read_line(Model& m) override {
         present(m);
-        if (piped_) return piped_->next();
+        if (piped_) return piped_->line();
         return std::nullopt;   // the platform's line editor echoes into the model
     }
 
@@ -254,7 +224,7 @@ private:
     std::string window_error_;
     std::unique_ptr<Speaker> speaker_;       // null when no audio device opened: silent
     bool speaker_tried_ = false;
-    std::optional<PipedLines> piped_;        // standard input, when it is not the terminal
+    std::optional<TextInput> piped_;         // standard input, when it is not the terminal: lines come from it
 };
 
 // Standard input or output if it is the terminal, else the controlling terminal.
