@@ -29,6 +29,16 @@ void poll_idle() {
     std::printf("key=%d after=%.0f\n", getch(), pc::difftime(pc::time(nullptr), start));
 }
 
+// Polls with nothing else at all between polls.
+void poll_spin() {
+    const std::time_t start = pc::time(nullptr);
+    while (!kbhit()) {
+    }
+    std::printf("key=%d after=%.0f\n", getch(), pc::difftime(pc::time(nullptr), start));
+    while (!kbhit()) {
+    }
+}
+
 // Busy work between polls: keys without a wait never arrive here.
 void poll_busy() {
     for (int cycle = 1; cycle <= 5; ++cycle) {
@@ -162,6 +172,7 @@ int main(int argc, char** argv) {
     if (what == "scan") scan_two();
     else if (what == "poll-idle") poll_idle();
     else if (what == "poll-busy") poll_busy();
+    else if (what == "poll-spin") poll_spin();
     else if (what == "tones") tones();
     else if (what == "draw") draw();
     else if (what == "no-screen") draw_without_screen();

@@ -70,6 +70,11 @@ class IdleRule(unittest.TestCase, pcrun.ScreenAssertions):
         result = probe("poll-idle", keys="wait:5000 x")
         self.assertRow(result.dump(), 1, "key=120 after=5")
 
+    def test_polling_without_pause_lets_time_pass_and_ends_with_the_script(self):
+        result = probe("poll-spin", keys="wait:3000 x")
+        self.assertRow(result.dump(), 1, "key=120 after=3")
+        self.assertStatus(result, 124)
+
     def test_snap_after_wait_shows_work_in_progress(self):
         result = probe("poll-busy", keys="wait:1500 snap:mid")
         mid = result.dump("mid")

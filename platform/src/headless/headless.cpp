@@ -17,8 +17,8 @@ namespace {
 // A scripted key reaches the program only when the program is idle waiting for
 // one: blocked in getch, bioskey(0) or a line read, or polling kbhit again
 // without having drawn anything since its last poll. A key after `wait:MS` is
-// also seen by kbhit once MS virtual milliseconds have passed since the key
-// before it was taken; a blocked program lets that time pass at once.
+// also seen by a busy kbhit once MS virtual milliseconds have passed since the
+// key before it was taken; an idle program lets that time pass at once.
 class Headless final : public Presenter {
 public:
     Headless(KeyScript script, std::string dump_dir) : items_(std::move(script.items)), dump_dir_(std::move(dump_dir)) {}
@@ -36,9 +36,12 @@ public:
         give_key(m);
     }
 
+    // A program polling idly waits for a key as surely as one blocked in getch:
+    // it gets the next key the same way, and the end of the script ends it.
     void poll_keys(Model& m, bool idle) override {
-        if (!key_ahead()) return;
-        if (held_ ? m.clock.ms() >= ready_at_ : idle) {
+        if (idle) {
+            wait_key(m);
+        } else if (held_ && key_ahead() && m.clock.ms() >= ready_at_) {
             take_snaps_at_head(m);
             give_key(m);
         }
