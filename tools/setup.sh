@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev libgtest-dev
-          console-cyrillic ncurses-term tmux xvfb xauth xdotool python3)
+          console-cyrillic ncurses-term tmux xvfb xauth xdotool python3 libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do

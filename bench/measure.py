@@ -1,0 +1,653 @@
+#!/usr/bin/env python3
+"""The figures of bench/run: reads the benchmarks' JSON reports, measures the
+programs as processes, and prints a table in which every figure stands beside
+what it is measured against and its target; then the benchmarks' medians.
+
+    measure.py BIN_DIR PLATFORM_JSON PROGRAMS_JSON
+
+From the benchmarks (medians of repetitions):
+- picture cost: extremap's F5 picture / F at the same 47 586 grid points;
+- terminal output of the terminal presenter's update for one changed cell,
+  in two colours, at the cursor and away from it.
+
+Measured on the programs as processes:
+- idle processor use: utime + stime (/proc/PID/stat) over 10 s of waiting,
+  resline at its menu and extremap at its key loop, under the terminal
+  presenter in a private tmux server and the window presenter on a private
+  Xvfb (the terminal presenter shows extremap's graphics screen in a window,
+  so it gets the display too); the window presenter also with a sound device
+  to play on, SDL's dummy audio driver standing in for a sound card;
+- terminal output: the bytes tmux receives from resline at its menu for a key
+  that changes nothing, then for one changed cell (the echo of a typed digit);
+- headless speed: virtual seconds of 30 resistor cycles of resline / the real
+  seconds the run takes;
+- start-up: exec to the first screen shown, that is to the moment the program
+  settles into its wait for a key (seen in /proc/PID/syscall), or to its end
+  for the presenters that end at the first wait, against exec to exit of
+  bench_nothing, which loads the same shared libraries and does nothing;
+- memory: peak resident size, VmHWM of the live program, or for a whole run
+  the rusage that bench_peak_rss reads.
+
+Standard library only.
+"""
+
+import fcntl
+import json
+import os
+import pty
+import select
+import shlex
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+from typing import NamedTuple
+
+IDLE_S = 10.0          # how long a waiting program is watched
+SETTLE_S = 0.3         # a wait this long, unchanged, is the program's wait for a key
+PATIENCE_S = 30.0      # the longest wait for a program to reach its wait for a key
+START_RUNS = 15        # start-ups measured per case; the median counts
+SPEED_RUNS = 5         # headless runs timed; the fastest counts
+CLOCK_TICK = os.sysconf("SC_CLK_TCK")
+CYCLE_S = 7.85         # one resistor's cycle of resline in virtual time
+REJECT_S = 0.03        # and the pause a reject adds
+CYCLES = 30
+MB = 1024 * 1024
+
+# Syscalls a program waits in, on x86-64: poll, select, ppoll, pselect6, epoll_wait, epoll_pwait.
+WAITING_SYSCALLS = {"7", "23", "271", "270", "232", "281"}
+
+
+class Figure(NamedTuple):
+    name: str
+    measured: str
+    against: str
+    ratio: str
+    target: str
+    met: str
+
+
+def plural(n, word):
+    return f"{n} {word}" + ("" if n == 1 else "s")
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+# --- the benchmarks' reports ------------------------------------------------
+
+def benchmark_medians(path):
+    """{benchmark name: (median real time in its unit, unit, counters)} of a
+    JSON report with repetitions (or of plain runs, when there were none)."""
+    with open(path) as f:
+        report = json.load(f)
+    medians = {}
+    for run in report["benchmarks"]:
+        name = run.get("run_name", run["name"])
+        if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+            continue
+        if run.get("run_type") == "iteration" and name in medians:
+            continue
+        medians[name] = (run["real_time"], run["time_unit"], run)
+    return medians
+
+
+def in_ms(entry):
+    value, unit, _ = entry
+    return value * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
+
+
+def picture_figures(programs):
+    picture, floor = in_ms(programs["BM_Picture"]), in_ms(programs["BM_PictureFloor"])
+    colours = in_ms(programs["BM_PictureColours/1"])
+    pixels, raster = in_ms(programs["BM_PicturePixels"]), in_ms(programs["BM_PicturePixelsRaster"])
+    ratio = picture / floor
+    return [Figure("picture cost: extremap's F5 picture, function 1, pixels included, nothing presented",
+                   f"{picture:.3f} ms: values and bands {colours:.3f} ms, putpixel {pixels:.3f} ms "
+                   f"(the pixels written straight into a raster {raster:.3f} ms)",
+                   f"floor: F at the same 47 586 points, {floor:.3f} ms",
+                   f"{ratio:.2f} ×", "≤ 3 ×", verdict(ratio <= 3))]
+
+
+def terminal_benchmark_figures(platform):
+    figures = []
+    cases = [("BM_TerminalNoChange", "no cell changed", 0),
+             ("BM_TerminalOneCellAtCursor/attribute:7", "one cell at the cursor, light grey on black", 16),
+             ("BM_TerminalOneCellAtCursor/attribute:12", "one cell at the cursor, light red on black", 16),
+             ("BM_TerminalOneCellAway/attribute:7", "one cell away from the cursor, light grey on black", 16),
+             ("BM_TerminalOneCellAway/attribute:12", "one cell away from the cursor, light red on black", 16)]
+    for name, what, limit in cases:
+        _, _, run = platform[name]
+        bytes_per = run["bytes"]
+        figures.append(Figure(f"terminal output (benchmark, memory file): {what}",
+                              f"{bytes_per:.0f} bytes per update", "floor: 0 bytes", "—",
+                              f"≤ {limit} bytes" if limit else "0 bytes", verdict(bytes_per <= limit + 0.5)))
+    return figures
+
+
+# --- processes ----------------------------------------------------------------
+
+def stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()
+
+
+def cpu_seconds(pid):
+    """utime + stime of the process so far, in seconds."""
+    fields = stat_fields(pid)
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICK
+
+
+def run_ns(pid):
+    """Time on a processor so far of all the process's threads, in
+    nanoseconds, from the scheduler's count (finer than the clock ticks)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass   # a thread that has just ended
+    return total
+
+
+def peak_rss(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    raise RuntimeError(f"no VmHWM for process {pid}")
+
+
+def waiting_in(pid):
+    """The line of /proc/PID/syscall when the process waits in a poll or a
+    select, else None."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            line = f.read().strip()
+    except OSError:
+        return None
+    return line if line.split(" ", 1)[0] in WAITING_SYSCALLS else None
+
+
+class Waiter:
+    """Watches a started process until it settles into a wait for a key, or
+    ends: the same loop for every program, so that it costs them all alike.
+    `drain` is a descriptor whose output is read away meanwhile (a pty)."""
+
+    def __init__(self, process, drain=None):
+        self.process = process
+        self.drain = drain
+
+    def settled(self):
+        """The monotonic time at which the process began the wait that it then
+        kept for SETTLE_S, or at which it was seen ended; and whether it ended."""
+        deadline = time.monotonic() + PATIENCE_S
+        since, line = None, None
+        while time.monotonic() < deadline:
+            now = time.monotonic()
+            if self.process.poll() is not None:
+                return now, True
+            self.drain_output()
+            current = waiting_in(self.process.pid)
+            if current is None or current != line:
+                since, line = (now if current else None), current
+            elif now - since >= SETTLE_S:
+                return since, False
+        raise RuntimeError(f"{self.process.args[0]} did not settle into a wait for a key")
+
+    def drain_output(self):
+        if self.drain is None:
+            return
+        while select.select([self.drain], [], [], 0)[0]:
+            try:
+                if not os.read(self.drain, 65536):
+                    return
+            except OSError:
+                return
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def clean_env(**changes):
+    env = dict(os.environ)
+    for name in ("PC_BACKEND", "PC_KEYS", "PC_KEYS_FILE", "PC_DUMP_DIR", "PC_SOUND_LOG", "PC_SCALE",
+                 "SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY", "TMUX"):
+        env.pop(name, None)
+    env.update(changes)
+    return env
+
+
+class Xvfb:
+    """A private X server on a display it picks itself."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        text = b""
+        while not text.endswith(b"\n"):
+            if not select.select([read_end], [], [], PATIENCE_S)[0]:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            text += chunk
+        os.close(read_end)
+        if not text.strip():
+            stop(self.process)
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + text.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.process)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=clean_env(DISPLAY=self.display), check=True,
+                              capture_output=True, text=True, timeout=PATIENCE_S).stdout
+
+
+class Tmux:
+    """A private tmux server with no configuration; one session per program,
+    whose pane runs the program itself, so that the pane's pid is the program's."""
+
+    def __enter__(self):
+        self.server = f"pcbench-{os.getpid()}"
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["tmux", "-L", self.server, "kill-server"], capture_output=True, env=clean_env())
+        socket = os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}", self.server)
+        if os.path.exists(socket):
+            os.unlink(socket)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.server, "-f", "/dev/null", *args], check=True,
+                              capture_output=True, text=True, env=clean_env()).stdout
+
+    def start(self, session, argv, env):
+        variables = [f"{k}={v}" for k, v in env.items()]
+        command = shlex.join(["exec", "env", "-i", *variables, *argv])
+        self.tmux("new-session", "-d", "-s", session, "-x", "80", "-y", "25", command)
+        return int(self.tmux("display", "-p", "-t", session, "#{pane_pid}").strip())
+
+    def text(self, session):
+        return self.tmux("capture-pane", "-p", "-t", session)
+
+    def send(self, session, *keys):
+        self.tmux("send-keys", "-t", session, *keys)
+
+    def wait_for_text(self, session, text):
+        deadline = time.monotonic() + PATIENCE_S
+        while text not in self.text(session):
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"tmux session {session} never showed {text!r}:\n{self.text(session)}")
+            time.sleep(0.05)
+
+
+class TmuxProcess:
+    """A program in a tmux pane, seen as a process for the Waiter."""
+
+    def __init__(self, pid, argv):
+        self.pid = pid
+        self.args = argv
+
+    def poll(self):
+        return None if os.path.exists(f"/proc/{self.pid}") else 0
+
+
+def terminal_env(display=None):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/"),
+           "TERM": "tmux-256color", "PC_BACKEND": "terminal", "LANG": "C.UTF-8"}
+    if display:
+        env["DISPLAY"] = display
+    return env
+
+
+# --- idle processor use and memory ------------------------------------------
+
+class Watched(NamedTuple):
+    program: str
+    presenter: str   # as the table names it
+    pid: int
+    key: object      # presses F7 in the program; None where the peak size is not read
+
+
+def watch_idle(watched):
+    """CPU seconds and run time over IDLE_S of wall time, for every watched
+    program at once."""
+    before = {w.pid: (cpu_seconds(w.pid), run_ns(w.pid)) for w in watched}
+    start = time.monotonic()
+    time.sleep(IDLE_S)
+    wall = time.monotonic() - start
+    used = {}
+    for w in watched:
+        cpu0, ns0 = before[w.pid]
+        used[w.pid] = (cpu_seconds(w.pid) - cpu0, (run_ns(w.pid) - ns0) / 1e9, wall)
+    return used
+
+
+def launch(bin_dir, tmux, x, processes):
+    """Each program under the terminal presenter in tmux, under the window
+    presenter on Xvfb, and under the window presenter with a sound device to
+    play on: SDL's dummy audio driver, which takes the samples as a sound card
+    would, stands in for one (this machine has none)."""
+    watched = []
+    for program in ("resline", "extremap"):
+        argv = [os.path.join(bin_dir, program)]
+        pid = tmux.start(program, argv, terminal_env(x.display))
+        watched.append(Watched(program, "terminal presenter in tmux", pid, lambda s=program: tmux.send(s, "F7")))
+        for sound in (False, True):
+            env = clean_env(PC_BACKEND="window", DISPLAY=x.display, PC_SCALE="1")
+            if sound:
+                env["SDL_AUDIODRIVER"] = "dummy"
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, cwd=tempfile.gettempdir())
+            processes.append(process)
+            if sound:
+                watched.append(Watched(program, "window presenter on Xvfb, with a sound device", process.pid, None))
+            else:
+                watched.append(Watched(program, "window presenter on Xvfb", process.pid,
+                                       lambda pid=process.pid: press_in_window(x, pid, "F7")))
+    return watched
+
+
+def idle_and_memory(bin_dir, tmux, x):
+    """Starts the programs, waits until they wait for a key, watches them for
+    IDLE_S, then gives extremap an F7 (picture, run and step-multiplier search)
+    and reads the peak resident sizes."""
+    processes = []
+    try:
+        watched = launch(bin_dir, tmux, x, processes)
+        for w in watched:
+            Waiter(TmuxProcess(w.pid, [w.program])).settled()
+        used = watch_idle(watched)
+        for w in watched:
+            if w.program == "extremap" and w.key:
+                w.key()
+        time.sleep(1)   # the keys reach the programs
+        for w in watched:
+            Waiter(TmuxProcess(w.pid, [w.program])).settled()
+        rss = {(w.program, w.presenter.split()[0]): peak_rss(w.pid) for w in watched if w.key}
+    finally:
+        for process in processes:
+            stop(process)
+    figures = []
+    for w in watched:
+        cpu, ran, wall = used[w.pid]
+        share = cpu / wall
+        where = "at its menu" if w.program == "resline" else "at its key loop"
+        figures.append(Figure(f"idle processor use: {w.program} {where}, {w.presenter}",
+                              f"{cpu:.2f} s of CPU (run time {ran * 1000:.1f} ms) in {wall:.1f} s",
+                              "floor: 0", f"{share * 100:.2f} % of a core", "≤ 0.2 %", verdict(share <= 0.002)))
+    return figures, rss
+
+
+def press_in_window(x, pid, key):
+    window = x.xdotool("search", "--onlyvisible", "--pid", str(pid)).split()[0]
+    x.xdotool("windowfocus", "--sync", window)
+    x.xdotool("key", key)
+
+
+# --- terminal output ----------------------------------------------------------
+
+def terminal_output(bin_dir, tmux):
+    """Bytes resline sends to tmux at its menu: for a key that changes nothing
+    (the menu's first key is taken without echo), then for the echo of a digit."""
+    session = "output"
+    pid = tmux.start(session, [os.path.join(bin_dir, "resline")], terminal_env())
+    waiter = Waiter(TmuxProcess(pid, ["resline"]))
+    tmux.wait_for_text(session, "Vvedite nomer operacii")
+    waiter.settled()
+    work = tempfile.mkdtemp(prefix="pcbench-")
+    record = os.path.join(work, "output")
+    try:
+        tmux.tmux("pipe-pane", "-o", "-t", session, f"cat >> {shlex.quote(record)}")
+        time.sleep(0.5)
+        tmux.send(session, "x")
+        unchanged = bytes_after_settling(waiter, record)
+        tmux.send(session, "4")
+        tmux.wait_for_text(session, "> 4")
+        changed = bytes_after_settling(waiter, record) - unchanged
+    finally:
+        tmux.tmux("kill-session", "-t", session)
+        shutil.rmtree(work, ignore_errors=True)
+    return [Figure("terminal output: resline at its menu, a key that changes nothing",
+                   plural(unchanged, "byte"), "floor: 0 bytes", "—", "0 bytes", verdict(unchanged == 0)),
+            Figure("terminal output: resline at its menu, one changed cell (the echo of a digit)",
+                   plural(changed, "byte"), "floor: 0 bytes", "—", "≤ 16 bytes", verdict(changed <= 16))]
+
+
+def bytes_after_settling(waiter, path):
+    waiter.settled()
+    time.sleep(0.5)   # tmux writes what it got on to the pipe in its own time
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+# --- headless speed -----------------------------------------------------------
+
+def headless_speed(bin_dir):
+    """Virtual seconds / real seconds of 30 resistor cycles of resline. Half a
+    second before the end of cycle 30 the screen is dumped, to read the counts
+    of good resistors and rejects; the key x then comes at the start of cycle
+    31 and opens the menu, where 3 ends the program."""
+    wait_ms = int(CYCLES * CYCLE_S * 1000) - 500
+    script = f"x 1 Enter wait:{wait_ms} snap:line x 3 Enter"
+    resline = os.path.join(bin_dir, "resline")
+    work = tempfile.mkdtemp(prefix="pcbench-")
+    try:
+        run = subprocess.run([resline], env=clean_env(PC_BACKEND="headless", PC_KEYS=script, PC_DUMP_DIR=work),
+                             capture_output=True, timeout=PATIENCE_S)
+        with open(os.path.join(work, "line.json")) as f:
+            line_screen = json.load(f)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    good, rejects = counts(line_screen)
+    if run.returncode != 1 or good + rejects != CYCLES:
+        raise RuntimeError(f"the headless run did not make {CYCLES} cycles: status {run.returncode}, "
+                           f"{good} good and {rejects} rejects")
+    virtual = CYCLES * CYCLE_S + rejects * REJECT_S
+    env = clean_env(PC_BACKEND="headless", PC_KEYS=script)
+    real = min(timed_run([resline], env) for _ in range(SPEED_RUNS))
+    ratio = virtual / real
+    return Figure(f"headless speed: resline, {CYCLES} resistor cycles ({rejects} rejects)",
+                  f"{virtual:.2f} virtual s in {real * 1000:.1f} ms", "real time", f"{ratio:,.0f} ×",
+                  "≥ 1000 ×", verdict(ratio >= 1000)), rusage_rss([resline], env)
+
+
+def counts(screen):
+    """GODEN and BRAK as the line's last row shows them."""
+    row = screen["text"][23]
+    good = int(row.split("GODEN:")[1].split()[0])
+    rejects = int(row.split("BRAK:")[1].split()[0])
+    return good, rejects
+
+
+def timed_run(argv, env):
+    start = time.monotonic()
+    subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=PATIENCE_S)
+    return time.monotonic() - start
+
+
+def rusage_rss(argv, env):
+    """Peak resident size of a whole run, through bench_peak_rss."""
+    helper = os.path.join(os.path.dirname(argv[0]), "bench_peak_rss")
+    done = subprocess.run([helper, *argv], env=env, capture_output=True, text=True, check=True, timeout=PATIENCE_S)
+    return int(done.stdout) * 1024
+
+
+# --- start-up -----------------------------------------------------------------
+
+def open_terminal():
+    """A pty of 80 x 25: (master, slave)."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    return master, slave
+
+
+def start_time(argv, env, on_terminal):
+    """Seconds from exec to the first screen shown (the settled wait for a key,
+    or the end for a presenter that ends there)."""
+    master = slave = None
+    if on_terminal:
+        master, slave = open_terminal()
+    streams = {"stdin": slave, "stdout": slave, "stderr": slave} if on_terminal else {
+        "stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    try:
+        begin = time.monotonic()
+        process = subprocess.Popen(argv, env=env, start_new_session=on_terminal, **streams)
+        shown, _ = Waiter(process, drain=master).settled()
+        stop(process)
+        if on_terminal:
+            Waiter(process, drain=master).drain_output()
+        return shown - begin
+    finally:
+        for fd in (master, slave):
+            if fd is not None:
+                os.close(fd)
+
+
+class StartCase(NamedTuple):
+    program: str
+    presenter: str
+    env: dict
+    on_terminal: bool
+
+
+def start_up(bin_dir, x):
+    """Start-up of every case, against exec to exit of bench_nothing; and
+    bench_nothing against bench_nothing_libc, the cost of the libraries."""
+    nothing = os.path.join(bin_dir, "bench_nothing")
+    libc_only = os.path.join(bin_dir, "bench_nothing_libc")
+    cases = []
+    for program in ("resline", "extremap"):
+        cases.append(StartCase(program, "terminal", clean_env(PC_BACKEND="terminal", TERM="tmux-256color",
+                                                              DISPLAY=x.display), True))
+        cases.append(StartCase(program, "window", clean_env(PC_BACKEND="window", DISPLAY=x.display,
+                                                            PC_SCALE="1"), False))
+        cases.append(StartCase(program, "headless", clean_env(PC_BACKEND="headless"), False))
+    cases.append(StartCase("resline", "plain", clean_env(PC_BACKEND="plain"), False))
+    times = [[] for _ in cases]
+    floor, libc_floor = [], []
+    for _ in range(START_RUNS):   # interleaved, so that a noisy moment costs every case alike
+        floor.append(start_time([nothing], clean_env(), False))
+        libc_floor.append(start_time([libc_only], clean_env(), False))
+        for case, took in zip(cases, times):
+            took.append(start_time([os.path.join(bin_dir, case.program)], case.env, case.on_terminal))
+    base, libc_base = statistics.median(floor), statistics.median(libc_floor)
+    figures = [Figure("start-up floor: bench_nothing, the programs' shared libraries loaded, exec to exit",
+                      f"{base * 1000:.1f} ms", f"bench_nothing_libc (C library only): {libc_base * 1000:.1f} ms",
+                      f"{base / libc_base:.1f} × ({(base - libc_base) * 1000:+.1f} ms)", "—", "—")]
+    for case, runs in zip(cases, times):
+        took = statistics.median(runs)
+        is_terminal = case.presenter == "terminal"
+        shown = " (its graphics screen, in a window)" if is_terminal and case.program == "extremap" else ""
+        figures.append(Figure(
+            f"start-up: {case.program}, {case.presenter} presenter{shown}, exec to the first screen shown",
+            f"{took * 1000:.1f} ms", f"bench_nothing: {base * 1000:.1f} ms",
+            f"{took / base:.1f} × ({(took - base) * 1000:+.1f} ms)",
+            "≤ +30 ms" if is_terminal else "—",
+            verdict(took - base <= 0.030) if is_terminal else "—"))
+    return figures, (rusage_rss([nothing], clean_env()), rusage_rss([libc_only], clean_env()))
+
+
+# --- memory -------------------------------------------------------------------
+
+def memory_figures(bin_dir, live_rss, headless_rss, floors):
+    """Peak resident sizes: those read from the live programs, and those of
+    whole headless and plain runs; against bench_nothing, and that against
+    bench_nothing_libc."""
+    nothing_rss, libc_rss = floors
+    resline = os.path.join(bin_dir, "resline")
+    extremap = os.path.join(bin_dir, "extremap")
+    sizes = [("resline", "terminal", "at its menu", live_rss[("resline", "terminal")]),
+             ("resline", "window", "at its menu", live_rss[("resline", "window")]),
+             ("resline", "headless", f"{CYCLES} cycles", headless_rss),
+             ("resline", "plain", "at its menu", rusage_rss([resline], clean_env(PC_BACKEND="plain"))),
+             ("extremap", "terminal", "after one F7", live_rss[("extremap", "terminal")]),
+             ("extremap", "window", "after one F7", live_rss[("extremap", "window")]),
+             ("extremap", "headless", "after one F7",
+              rusage_rss([extremap], clean_env(PC_BACKEND="headless", PC_KEYS="F7")))]
+    figures = [Figure("peak resident size floor: bench_nothing, the programs' shared libraries loaded",
+                      f"{nothing_rss / MB:.1f} MB", f"bench_nothing_libc (C library only): {libc_rss / MB:.1f} MB",
+                      f"{nothing_rss / libc_rss:.1f} ×", "—", "—")]
+    for program, presenter, session, size in sizes:
+        target_applies = presenter == "terminal"
+        figures.append(Figure(f"peak resident size: {program}, {presenter} presenter, {session}",
+                              f"{size / MB:.1f} MB", f"bench_nothing: {nothing_rss / MB:.1f} MB",
+                              f"{size / nothing_rss:.1f} ×", "≤ 8 MB" if target_applies else "—",
+                              verdict(size <= 8 * MB) if target_applies else "—"))
+    return figures
+
+
+# --- the table ----------------------------------------------------------------
+
+def print_table(figures):
+    print("| figure | measured | measured against | ratio | target | met |")
+    print("|---|---|---|---|---|---|")
+    for f in figures:
+        print(f"| {f.name} | {f.measured} | {f.against} | {f.ratio} | {f.target} | {f.met} |")
+
+
+def human_time(seconds):
+    for unit, scale in (("s", 1), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def print_hot_paths(*reports):
+    """The benchmarks' medians: time per operation, and per item where the
+    benchmark counts items (pixels, characters, grid points) or bytes."""
+    print("| benchmark | median time | per item | counters |")
+    print("|---|---|---|---|")
+    for report in reports:
+        for name, entry in report.items():
+            run = entry[2]
+            per_item = f"{1e9 / run['items_per_second']:.2f} ns" if run.get("items_per_second") else ""
+            if run.get("bytes_per_second"):
+                per_item = f"{run['bytes_per_second'] / MB:.0f} MB/s"
+            counters = f"{run['bytes']:.0f} bytes per update" if "bytes" in run else ""
+            print(f"| {name} | {human_time(in_ms(entry) / 1e3)} | {per_item} | {counters} |")
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__.split("\n\n")[1])
+    bin_dir, platform_json, programs_json = sys.argv[1:]
+    platform, programs = benchmark_medians(platform_json), benchmark_medians(programs_json)
+    figures = picture_figures(programs)
+    with Xvfb() as x, Tmux() as tmux:
+        idle, live_rss = idle_and_memory(bin_dir, tmux, x)
+        figures += idle
+        figures += terminal_output(bin_dir, tmux)
+        figures += terminal_benchmark_figures(platform)
+        speed, headless_rss = headless_speed(bin_dir)
+        figures.append(speed)
+        starts, floors = start_up(bin_dir, x)
+        figures += starts
+    figures += memory_figures(bin_dir, live_rss, headless_rss, floors)
+    print_table(figures)
+    print()
+    print_hot_paths(platform, programs)
+
+
+if __name__ == "__main__":
+    main()
