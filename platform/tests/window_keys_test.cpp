@@ -32,7 +32,7 @@ struct Case {
     std::vector<KeyCode> codes;
 };
 
-TEST(KeyDecoder, EventsBecomeTheKeyboardsCodes) {
+TEST(SdlKeyDecoder, EventsBecomeTheKeyboardsCodes) {
     const std::vector<Case> cases = {
         {"F1", {press(SDLK_F1)}, {0x3B00}},
         {"F10", {press(SDLK_F10)}, {0x4400}},
@@ -68,7 +68,7 @@ TEST(KeyDecoder, EventsBecomeTheKeyboardsCodes) {
         {"right Alt types the layout's own characters", {press(SDLK_e, KMOD_RALT), text(u8"€")}, {}},
     };
     for (const auto& c : cases) {
-        KeyDecoder decoder;
+        SdlKeyDecoder decoder;
         std::vector<KeyCode> codes;
         for (const auto& event : c.events) decoder.feed(event, codes);
         EXPECT_EQ(codes, c.codes) << c.name;

@@ -83,8 +83,9 @@ std::string dump_json(const Model& model) {
         const Palette palette = model.graphics.shown_palette();
         for (std::size_t i = 0; i < palette.size(); ++i) {
             if (i) out += ", ";
-            out += "[" + std::to_string(palette[i].r) + ", " + std::to_string(palette[i].g) + ", "
-                + std::to_string(palette[i].b) + "]";
+            out += '[';
+            out += std::to_string(palette[i].r) + ", " + std::to_string(palette[i].g) + ", "
+                + std::to_string(palette[i].b) + ']';
         }
         out += "]";
     }

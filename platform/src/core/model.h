@@ -85,6 +85,8 @@ struct Model {
     // kbhit again without having drawn anything is waiting idly.
     bool drawn_since_poll = false;
     bool polled = false;
+    // Set by a presenter that wants to see every platform call (Presenter::platform_call).
+    bool watch_calls = false;
 
     // Called by each poll of the keyboard: is the program idle waiting?
     bool poll_is_idle() {

@@ -34,7 +34,8 @@ public:
     virtual void close_graphics(Model&) {}
     virtual void sound_changed(Model&) {}
 
-    // Called at the start of every platform call, before it acts.
+    // Called at the start of every platform call, before it acts, while the
+    // presenter has set Model::watch_calls.
     virtual void platform_call(Model&) {}
     // A fatal platform error: show `message` where the user will see it.
     virtual void report_fatal(Model& model, std::string_view message);

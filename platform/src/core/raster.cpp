@@ -46,10 +46,6 @@ std::uint32_t get_u32(const std::uint8_t* in) {
 
 void Raster::clear(int colour) { pixels.fill(colour_of(colour)); }
 
-void Raster::set(int x, int y, int colour) {
-    if (on_screen(x, y)) pixels[static_cast<std::size_t>(y) * kGraphWidth + x] = colour_of(colour);
-}
-
 int Raster::get(int x, int y) const {
     return on_screen(x, y) ? pixels[static_cast<std::size_t>(y) * kGraphWidth + x] : 0;
 }

@@ -21,7 +21,10 @@ public:
 
     void clear(int colour = 0);
     // Out-of-screen positions are ignored on writes and read as 0.
-    void set(int x, int y, int colour);
+    void set(int x, int y, int colour) {
+        if (x >= 0 && x < kGraphWidth && y >= 0 && y < kGraphHeight)
+            pixels[static_cast<std::size_t>(y) * kGraphWidth + x] = static_cast<std::uint8_t>(colour & 15);
+    }
     int get(int x, int y) const;
 
     // thickness 1 or 3 (3: a 3-pixel wide line centred on the ideal one).

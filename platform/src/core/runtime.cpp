@@ -72,6 +72,7 @@ void open_tone_log() {
 __attribute__((constructor(101))) void start_platform() {
     auto& rt = runtime();
     rt.presenter = choose_presenter(rt.model);
+    active = {&rt.model, rt.presenter.get()};
     open_tone_log();
     install_std_streams();
     std::atexit(finish_at_exit);
@@ -79,14 +80,7 @@ __attribute__((constructor(101))) void start_platform() {
 
 }  // namespace
 
-Model& model() { return runtime().model; }
-Presenter& presenter() { return *runtime().presenter; }
-
-Model& enter() {
-    auto& rt = runtime();
-    rt.presenter->platform_call(rt.model);
-    return rt.model;
-}
+Active active;
 
 void console_write(std::string_view bytes) {
     auto& m = model();

@@ -8,11 +8,23 @@
 
 namespace pc::detail {
 
-Model& model();
-Presenter& presenter();
+// The running model and presenter, in place before main.
+struct Active {
+    Model* model = nullptr;
+    Presenter* presenter = nullptr;
+};
+extern Active active;
 
-// Every API function starts here: the presenter sees the call before it acts.
-Model& enter();
+inline Model& model() { return *active.model; }
+inline Presenter& presenter() { return *active.presenter; }
+
+// Every API function starts here: a presenter that asked to watch the calls
+// sees each one before it acts.
+inline Model& enter() {
+    Model& m = *active.model;
+    if (m.watch_calls) active.presenter->platform_call(m);
+    return m;
+}
 
 // Something on a screen changed.
 inline void drawn(Model& m) { m.drawn_since_poll = true; }

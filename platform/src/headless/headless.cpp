@@ -75,6 +75,7 @@ private:
                 held_ = after_wait = true;
             } else if (item.kind == ScriptItem::Kind::Snap && after_wait) {
                 timed_snaps_.emplace_back(ready_at_, item.name);
+                m.watch_calls = true;
             } else {
                 break;
             }
@@ -98,6 +99,7 @@ private:
         std::size_t due = 0;
         while (due < timed_snaps_.size() && timed_snaps_[due].first <= m.clock.ms()) snap(m, timed_snaps_[due++].second);
         timed_snaps_.erase(timed_snaps_.begin(), timed_snaps_.begin() + static_cast<std::ptrdiff_t>(due));
+        m.watch_calls = !timed_snaps_.empty();
     }
 
     void take_snaps_at_head(Model& m) {

@@ -52,4 +52,22 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The speaker as presenters hold it: the device opens at the first tone, so a
+// program that never sounds never wakes an audio thread.
+class LazySpeaker {
+public:
+    void set_frequency(unsigned hz) {
+        if (!tried_) {
+            speaker_ = Speaker::open();
+            tried_ = true;
+        }
+        if (speaker_) speaker_->set_frequency(hz);
+    }
+    void close() { speaker_.reset(); }
+
+private:
+    std::unique_ptr<Speaker> speaker_;   // null when no audio device opened: silent
+    bool tried_ = false;
+};
+
 }  // namespace pc::detail

@@ -126,23 +126,17 @@ public:
         curses_.repaint();
     }
 
-    void sound_changed(Model& m) override {
-        if (!speaker_tried_) {
-            speaker_ = Speaker::open();
-            speaker_tried_ = true;
-        }
-        if (speaker_) speaker_->set_frequency(m.frequency);
-    }
+    void sound_changed(Model& m) override { speaker_.set_frequency(m.frequency); }
 
     void report_fatal(Model& m, std::string_view message) override {
         std::string line(message);
-        if (m.graphics.failed) line += " " + display_hint(window_error_);
+        if (m.graphics.failed) line += ' ' + display_hint(window_error_);
         Presenter::report_fatal(m, line);
     }
 
     // The terminal as it was, and the last text screen left in it.
     void finish(Model& m, int) override {
-        speaker_.reset();
+        speaker_.close();
         window_.reset();
         if (!tty_guard::begin_release()) return;
         curses_.stop();
@@ -222,8 +216,7 @@ private:
     std::vector<KeyCode> keys_;              // decoded, not yet queued
     std::unique_ptr<SdlScreen> window_;      // the graphics screen, while it is open
     std::string window_error_;
-    std::unique_ptr<Speaker> speaker_;       // null when no audio device opened: silent
-    bool speaker_tried_ = false;
+    LazySpeaker speaker_;
     std::optional<TextInput> piped_;         // standard input, when it is not the terminal: lines come from it
 };
 

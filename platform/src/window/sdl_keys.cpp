@@ -55,7 +55,7 @@ std::optional<KeyCode> special_key(SDL_Keycode sym, std::uint16_t mod) {
     return letter_key(sym, mod);
 }
 
-void KeyDecoder::feed(const SDL_Event& event, std::vector<KeyCode>& out) {
+void SdlKeyDecoder::feed(const SDL_Event& event, std::vector<KeyCode>& out) {
     const char swallow = std::exchange(swallow_letter_, 0);
     if (event.type == SDL_KEYDOWN) {
         const SDL_Keysym& keysym = event.key.keysym;

@@ -12,7 +12,7 @@
 
 namespace pc::detail {
 
-class KeyDecoder {
+class SdlKeyDecoder {
 public:
     // Appends the codes `event` stands for; events other than key presses and
     // text input give none.

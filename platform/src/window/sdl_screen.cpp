@@ -129,7 +129,7 @@ struct SdlScreen::Impl {
     std::vector<std::uint8_t> source;     // what the frame on show was made of
     std::vector<std::uint32_t> canvas;    // that frame scaled, ARGB
     std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
-    KeyDecoder decoder;
+    SdlKeyDecoder decoder;
 
     ~Impl() {
         if (window) SDL_DestroyWindow(window);

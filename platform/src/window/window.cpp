@@ -28,8 +28,7 @@ int ms_until(Uint64 deadline, Uint64 now) { return static_cast<int>(std::min<Uin
 // program with status 0.
 class Window final : public Presenter {
 public:
-    Window(std::unique_ptr<SdlScreen> screen, std::unique_ptr<Speaker> speaker)
-        : screen_(std::move(screen)), speaker_(std::move(speaker)) {}
+    explicit Window(std::unique_ptr<SdlScreen> screen) : screen_(std::move(screen)) {}
 
     void wait_key(Model& m) override {
         screen_->show(m);
@@ -51,9 +50,7 @@ public:
 
     void close_graphics(Model& m) override { screen_->show(m); }
 
-    void sound_changed(Model& m) override {
-        if (speaker_) speaker_->set_frequency(m.frequency);
-    }
+    void sound_changed(Model& m) override { speaker_.set_frequency(m.frequency); }
 
     void report_fatal(Model& m, std::string_view message) override {
         Presenter::report_fatal(m, message);
@@ -67,7 +64,7 @@ public:
     }
 
     void finish(Model&, int) override {
-        speaker_.reset();
+        speaker_.close();
         screen_.reset();
     }
 
@@ -81,7 +78,7 @@ private:
     }
 
     std::unique_ptr<SdlScreen> screen_;
-    std::unique_ptr<Speaker> speaker_;   // null when no audio device opened: silent
+    LazySpeaker speaker_;
     std::vector<KeyCode> keys_;
 };
 
@@ -90,7 +87,7 @@ private:
 std::unique_ptr<Presenter> make_window(Model&, std::string& error) {
     auto screen = SdlScreen::open(error);
     if (!screen) return nullptr;
-    return std::make_unique<Window>(std::move(screen), Speaker::open());
+    return std::make_unique<Window>(std::move(screen));
 }
 
 }  // namespace pc::detail
