@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, then configures and builds.
 # Usage: tools/setup.sh BUILD_DIR [cmake options...]
+# With PC_BUILD_TARGET set, only that target (and what it needs) is built.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -22,4 +23,4 @@ fi
 
 build=$1; shift
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)" >&2
+cmake --build "$build" -j"$(nproc)" ${PC_BUILD_TARGET:+--target "$PC_BUILD_TARGET"} >&2
