@@ -15,7 +15,6 @@ void clrscr() {
     auto& m = enter();
     m.text.clear();
     detail::drawn(m);
-    presenter().screen_cleared();
 }
 
 void clreol() {
@@ -39,7 +38,6 @@ void textmode(int mode) {
     auto& m = enter();
     m.text.set_mode(mode);
     detail::drawn(m);
-    presenter().screen_cleared();
 }
 
 int screen_rows() { return enter().text.rows(); }

@@ -26,15 +26,15 @@ int error_code = -1;   // nothing opened yet
 void initgraph(int* driver, int* mode, const char*) {
     auto& m = detail::enter();
     auto& g = m.graphics;
+    // The text screen stays in its mode and memory underneath, so closegraph
+    // finds it as it was.
     if (!g.open) {
-        g.text_mode_before = m.text.mode();
         if (!detail::presenter().open_graphics(m)) {
             g.failed = true;
             error_code = -2;
             return;
         }
         g = detail::GraphicsState{};
-        g.text_mode_before = m.text.mode();
         g.open = true;
     }
     error_code = 0;

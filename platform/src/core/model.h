@@ -31,7 +31,6 @@ struct GraphicsState {
     int colour = 15;
     int fill_colour = 15;
     int thickness = 1;
-    int text_mode_before = 3;
 
     Palette shown_palette() const {
         Palette shown = colours;

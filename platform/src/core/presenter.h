@@ -28,7 +28,6 @@ public:
     virtual std::optional<std::string> read_line(Model&) { return std::nullopt; }
     // Bytes the program wrote, console or standard output, for presenters that stream them.
     virtual void text_written(std::string_view) {}
-    virtual void screen_cleared() {}
 
     virtual bool open_graphics(Model&) { return true; }
     virtual void close_graphics(Model&) {}
