@@ -39,15 +39,15 @@ void quiet_sound_library() {
 
 }  // namespace
 
-struct Speaker::Impl {
+struct AudioImpl {
     SDL_AudioDeviceID device = 0;
     bool subsystem = false;
     std::atomic<unsigned> frequency{0};
-    SquareWave wave{kSampleRate};   // touched only by the audio thread once the device runs
+    SquareWave wave{Speaker::kSampleRate};   // touched only by the audio thread once the device runs
 
     // The audio thread's callback: one buffer at the frequency now set.
     static void SDLCALL fill(void* userdata, Uint8* stream, int bytes) {
-        auto& self = *static_cast<Impl*>(userdata);
+        auto& self = *static_cast<AudioImpl*>(userdata);
         self.wave.set_frequency(self.frequency.load(std::memory_order_relaxed));
         self.wave.read_samples(reinterpret_cast<std::int16_t*>(stream),
                                static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
@@ -58,10 +58,10 @@ struct Speaker::Impl {
         subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!subsystem) return false;
         SDL_AudioSpec want{};
-        want.freq = kSampleRate;
+        want.freq = Speaker::kSampleRate;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = kBufferFrames;
+        want.samples = Speaker::kBufferFrames;
         want.callback = fill;
         want.userdata = this;
         SDL_AudioSpec got{};
@@ -82,18 +82,22 @@ struct Speaker::Impl {
     }
 };
 
-std::unique_ptr<Speaker> Speaker::open() {
+class AudioSpeaker final : public Speaker {
+public:
+    explicit AudioSpeaker(std::unique_ptr<AudioImpl> impl) : impl_(std::move(impl)) {}
+    ~AudioSpeaker() override { impl_->stop(); }
+    void set_frequency(unsigned hz) override { impl_->frequency.store(hz, std::memory_order_relaxed); }
+
+private:
+    std::unique_ptr<AudioImpl> impl_;
+};
+
+Speaker* pc_sdl_open_speaker() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl+C and SIGTERM stay the program's own
     quiet_sound_library();
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<AudioImpl>();
     if (!impl->start()) return nullptr;
-    std::unique_ptr<Speaker> speaker(new Speaker);
-    speaker->impl_ = std::move(impl);
-    return speaker;
+    return new AudioSpeaker(std::move(impl));
 }
-
-Speaker::~Speaker() { impl_->stop(); }
-
-void Speaker::set_frequency(unsigned hz) { impl_->frequency.store(hz, std::memory_order_relaxed); }
 
 }  // namespace pc::detail

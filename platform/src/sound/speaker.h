@@ -39,18 +39,18 @@ public:
     // Opens audio output (SDL_AUDIODRIVER chooses the driver as usual);
     // nullptr when no device opens. Says nothing either way, and quiets the
     // sound library's own messages about missing cards. One at a time.
+    // SDL itself lives in a module loaded at the first open.
     static std::unique_ptr<Speaker> open();
-    ~Speaker();   // stops the sound and closes the device
-    void set_frequency(unsigned hz);   // 0 for silence; heard within 10 ms
+    virtual ~Speaker() = default;   // stops the sound and closes the device
+    virtual void set_frequency(unsigned hz) = 0;   // 0 for silence; heard within 10 ms
 
+    Speaker() = default;
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
-
-private:
-    Speaker() = default;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
 };
+
+// The speaker itself, defined in the SDL module: what open() calls.
+extern "C" Speaker* pc_sdl_open_speaker();
 
 // The speaker as presenters hold it: the device opens at the first tone, so a
 // program that never sounds never wakes an audio thread.

@@ -120,7 +120,7 @@ struct SurfaceDeleter {
 
 }  // namespace
 
-struct SdlScreen::Impl {
+struct WindowImpl {
     SDL_Window* window = nullptr;
     int scale = 1;
     bool visible = false;
@@ -131,7 +131,7 @@ struct SdlScreen::Impl {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
     SdlKeyDecoder decoder;
 
-    ~Impl() {
+    ~WindowImpl() {
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -210,7 +210,16 @@ struct SdlScreen::Impl {
     }
 };
 
-std::unique_ptr<SdlScreen> SdlScreen::open(std::string& error) {
+class WindowScreen final : public SdlScreen {
+public:
+    void show(const Model& model) override { impl_->show(model); }
+    bool pump(std::vector<KeyCode>& keys, int timeout_ms) override;
+    int event_fd() const override { return impl_->fd; }
+
+    std::unique_ptr<WindowImpl> impl_;
+};
+
+std::unique_ptr<SdlScreen> open_window(std::string& error) {
     const auto scale = forced_scale(error);
     if (!error.empty()) return nullptr;
     const auto driver = display_driver();
@@ -227,8 +236,8 @@ std::unique_ptr<SdlScreen> SdlScreen::open(std::string& error) {
         error = no_display(true);
         return nullptr;
     }
-    std::unique_ptr<SdlScreen> screen(new SdlScreen);
-    screen->impl_ = std::make_unique<Impl>();   // from here on, it quits the subsystem
+    auto screen = std::make_unique<WindowScreen>();
+    screen->impl_ = std::make_unique<WindowImpl>();   // from here on, it quits the subsystem
     auto& impl = *screen->impl_;
     const std::string_view chosen = SDL_GetCurrentVideoDriver();
     if (env("SDL_VIDEODRIVER").empty() && (chosen == "offscreen" || chosen == "dummy")) {
@@ -252,11 +261,7 @@ std::unique_ptr<SdlScreen> SdlScreen::open(std::string& error) {
     return screen;
 }
 
-SdlScreen::~SdlScreen() = default;
-
-void SdlScreen::show(const Model& model) { impl_->show(model); }
-
-bool SdlScreen::pump(std::vector<KeyCode>& keys, int timeout_ms) {
+bool WindowScreen::pump(std::vector<KeyCode>& keys, int timeout_ms) {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
     for (;;) {
         bool any = false;
@@ -272,6 +277,6 @@ bool SdlScreen::pump(std::vector<KeyCode>& keys, int timeout_ms) {
     return !impl_->closed;
 }
 
-int SdlScreen::event_fd() const { return impl_->fd; }
+SdlScreen* pc_sdl_open_screen(std::string& error) { return open_window(error).release(); }
 
 }  // namespace pc::detail

@@ -25,32 +25,33 @@ public:
     // unless SDL_VIDEODRIVER asks for them. The scale is PC_SCALE (1 to 16)
     // when set, else the largest at which the 640 x 480 screen and a title
     // bar fit the desktop; an invalid PC_SCALE is an error.
+    // SDL itself lives in a module loaded at the first open, so a program that
+    // never opens a window never loads it.
     static std::unique_ptr<SdlScreen> open(std::string& error);
-    ~SdlScreen();   // closes the window
+    virtual ~SdlScreen() = default;   // closes the window
 
     // Draws the graphics screen when it is open, else the text screen; only
     // when something changed since the last call. The window takes the
     // screen's size times the scale, and appears at the first call.
-    void show(const Model& model);
+    virtual void show(const Model& model) = 0;
 
     // Takes the window's pending events, waiting up to `timeout_ms` for one
     // (-1 forever, 0 not at all); appends the keys typed. Returns false once
     // the window has been closed by the user (and from then on).
-    bool pump(std::vector<KeyCode>& keys, int timeout_ms);
+    virtual bool pump(std::vector<KeyCode>& keys, int timeout_ms) = 0;
 
     // A file descriptor that becomes readable when the window has events
     // (the display connection), or -1 when there is none to wait on. The
     // connection may read events ahead while it draws: call pump(keys, 0)
     // after show() and before waiting on this descriptor.
-    int event_fd() const;
+    virtual int event_fd() const = 0;
 
+    SdlScreen() = default;
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
-
-private:
-    SdlScreen() = default;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
 };
+
+// The window itself, defined in the SDL module: what open() calls.
+extern "C" SdlScreen* pc_sdl_open_screen(std::string& error);
 
 }  // namespace pc::detail

@@ -1,6 +1,5 @@
 #include "window.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +20,7 @@ constexpr int kFatalShowMs = 5000;
 // such poll blocks this long for an event, so that it takes no processor.
 constexpr int kIdlePollMs = 10;
 
-int ms_until(Uint64 deadline, Uint64 now) { return static_cast<int>(std::min<Uint64>(deadline - now, INT_MAX)); }
+int ms_until(std::uint64_t deadline, std::uint64_t now) { return static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX)); }
 
 // The whole program in one window, on the real clock. Keys are queued as they
 // are typed, also while the program pauses. Closing the window ends the
@@ -42,9 +41,9 @@ public:
 
     void pause(Model& m, unsigned ms) override {
         screen_->show(m);
-        const Uint64 deadline = SDL_GetTicks64() + ms;
+        const std::uint64_t deadline = m.clock.ms() + ms;
         take_keys(m, 0);
-        for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64())
+        for (std::uint64_t now = m.clock.ms(); now < deadline; now = m.clock.ms())
             take_keys(m, ms_until(deadline, now));
     }
 
@@ -58,8 +57,8 @@ public:
         if (!screen_) return;
         screen_->show(m);
         keys_.clear();
-        const Uint64 deadline = SDL_GetTicks64() + kFatalShowMs;
-        for (Uint64 now = SDL_GetTicks64(); now < deadline && keys_.empty(); now = SDL_GetTicks64())
+        const std::uint64_t deadline = m.clock.ms() + kFatalShowMs;
+        for (std::uint64_t now = m.clock.ms(); now < deadline && keys_.empty(); now = m.clock.ms())
             if (!screen_->pump(keys_, ms_until(deadline, now))) return;
     }
 
