@@ -87,11 +87,16 @@ std::string cp866_to_utf8(std::string_view bytes) {
     return out;
 }
 
+std::size_t utf8_length(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+}
+
 std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
-    if (extra == 4 || text.size() - pos <= extra) return std::nullopt;
+    const std::size_t length = utf8_length(lead);
+    if (length == 0 || text.size() - pos < length) return std::nullopt;
+    const std::size_t extra = length - 1;
     char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
     for (std::size_t i = 1; i <= extra; ++i) {
         const auto cont = static_cast<unsigned char>(text[pos + i]);

@@ -26,6 +26,12 @@ std::vector<std::uint8_t> render_text_screen(const TextScreen& text) {
     return pixels;
 }
 
+std::string row_utf8(const TextScreen& text, int row) {
+    std::string out;
+    for (int col = 0; col < TextScreen::kColumns; ++col) append_utf8(out, cp866_to_unicode(text.char_at(col, row)));
+    return out;
+}
+
 namespace {
 
 void append_json_string(std::string& out, const std::string& utf8) {
@@ -35,12 +41,6 @@ void append_json_string(std::string& out, const std::string& utf8) {
         out += c;
     }
     out += '"';
-}
-
-std::string row_text(const TextScreen& text, int row) {
-    std::string out;
-    for (int col = 0; col < TextScreen::kColumns; ++col) append_utf8(out, cp866_to_unicode(text.char_at(col, row)));
-    return out;
 }
 
 std::string row_attrs(const TextScreen& text, int row) {
@@ -76,7 +76,7 @@ std::string dump_json(const Model& model) {
     out += ", \"rows\": " + std::to_string(text.rows());
     out += ", \"cursor\": [" + std::to_string(text.column() + 1) + ", " + std::to_string(text.row() + 1) + "]";
     out += ", \"attr\": " + std::to_string(text.attribute());
-    append_rows(out, "text", text, row_text);
+    append_rows(out, "text", text, row_utf8);
     append_rows(out, "attrs", text, row_attrs);
     if (graphics) {
         out += ",\n \"palette\": [";

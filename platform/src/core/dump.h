@@ -17,6 +17,9 @@ inline constexpr int kTextPixelHeight = 400;
 // the 8 x 8 font (50 rows), one colour number per pixel.
 std::vector<std::uint8_t> render_text_screen(const TextScreen& text);
 
+// The 80 characters of `row` (0-based) as UTF-8.
+std::string row_utf8(const TextScreen& text, int row);
+
 std::string dump_json(const Model& model);
 
 // Writes DIR/NAME.json and DIR/NAME.png; false (after a message on stderr) on failure.

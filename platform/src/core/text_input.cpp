@@ -16,8 +16,7 @@ std::optional<std::uint8_t> TextInput::next_char() {
     if (lead == '\n') return '\r';
     if (lead < 0x80) return lead;
     std::string sequence(1, *first);
-    const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-    for (int i = 0; i < extra; ++i) {
+    for (std::size_t i = 1; i < utf8_length(lead); ++i) {
         auto more = byte();
         if (!more) break;
         sequence += *more;

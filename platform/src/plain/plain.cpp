@@ -1,26 +1,17 @@
 #include "plain.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 #include <string>
 
 #include "core/cp866.h"
+#include "core/fd_write.h"
 #include "core/runtime.h"
 #include "core/text_input.h"
 
 namespace pc::detail {
 namespace {
-
-void write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(1, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 class Plain final : public Presenter {
 public:
@@ -58,7 +49,7 @@ public:
             else if (b == '\r' || b == '\a' || b == '\b' || b == 0) continue;
             else append_utf8(out, cp866_to_unicode(b));
         }
-        write_all(out);
+        write_all(1, out);
     }
 
     bool open_graphics(Model&) override { return false; }

@@ -188,13 +188,6 @@ Csi csi_state(std::string_view bytes, std::size_t& length) {
     return Csi::Complete;
 }
 
-std::size_t utf8_length(std::uint8_t lead) {
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 0;   // a continuation byte or no lead at all
-}
-
 }  // namespace
 
 KeyDecoder::KeyDecoder(unsigned esc_delay_ms) : esc_delay_ms_(esc_delay_ms) {

@@ -16,7 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/cp866.h"
+#include "core/dump.h"
+#include "core/fd_write.h"
 #include "core/runtime.h"
 #include "core/text_input.h"
 #include "curses_screen.h"
@@ -67,9 +68,7 @@ std::string display_hint(const std::string& window_error) {
 std::string screen_as_text(const TextScreen& text) {
     std::vector<std::string> rows;
     for (int row = 0; row < text.rows(); ++row) {
-        std::string line;
-        for (int column = 0; column < TextScreen::kColumns; ++column)
-            append_utf8(line, cp866_to_unicode(text.char_at(column, row)));
+        std::string line = row_utf8(text, row);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         rows.push_back(std::move(line));
     }
@@ -141,7 +140,7 @@ public:
         if (!tty_guard::begin_release()) return;
         curses_.stop();
         tty_guard::put_back();
-        if (!m.graphics.open) tty_guard::write_all(out_fd_, screen_as_text(m.text));
+        if (!m.graphics.open) write_all(out_fd_, screen_as_text(m.text));
     }
 
 private:

@@ -9,9 +9,6 @@
 
 namespace pc::detail::tty_guard {
 
-// Writes all of `bytes` to `fd`; safe inside a signal handler.
-void write_all(int fd, std::string_view bytes);
-
 // Saves the settings of `tty_fd` and takes over the signals. To be called before
 // ncurses starts, so that ncurses leaves these signals alone.
 bool arm(int tty_fd);
