@@ -30,6 +30,10 @@ extern char MAIN_test[81];  // name of the rewritten main file under Progr_test
 extern Stac St;             // the return stack
 extern Sovel LLL;           // the text window
 
+// Shows the message table label of the data file with the signal Powt x temp
+// and takes it away after dlit DELAY units.
+void Soob(const char* label, int Powt, int temp, int dlit);
+
 // Entry: the start-up, then the key loop until Alt+F4, then the farewell.
 // Returns the program's exit status, 0.
 int Rabota();

@@ -3,9 +3,20 @@
 // Perep_FF comes from perep_ff.h.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "perep_ff.h"
+
+// Copies a text into a fixed field, cut to the field's size.
+template <std::size_t N>
+void Kop(char (&to)[N], std::string_view from) {
+    const std::size_t n = std::min(from.size(), N - 1);
+    std::memcpy(to, from.data(), n);
+    to[n] = 0;
+}
 
 // One window line: the text as shown and the attached "$" line that belongs
 // to it. A reset line is 79 full stops and a newline: a row of dots marks

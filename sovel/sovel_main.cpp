@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "sovel.h"
+
+int main() { return Rabota(); }
