@@ -1,0 +1,53 @@
+// The action of a program link: the try-out copy of an example program.
+
+#include "exper_code.h"
+
+#include <string>
+
+#include "file_tab.h"
+#include "sovel.h"
+
+namespace {
+
+constexpr int kEndOfData = 0xFF;
+
+// A path made of a prefix and a name, when it fits the 80 characters of the
+// design's path fields; a cut path could name another file.
+bool join(const char* prefix, const char* name, std::string& path) {
+    path = std::string(prefix) + name;
+    return path.size() <= 80;
+}
+
+}  // namespace
+
+int Read_Str(std::FILE* in, std::string& pf) {
+    pf.clear();
+    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
+        if (c == kEndOfData) return 0;
+        pf += static_cast<char>(c);
+        if (c == '\n') return 1;
+        if (c == '\r') {
+            const int next = std::getc(in);
+            if (next == '\n') pf += '\n';
+            else if (next != EOF) std::ungetc(next, in);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Exper_Code() {
+    Soob_W_Tabl_("Эксп_ПрФ", Sovel_txt, 1, 1, 700, 'N');
+    std::string source;
+    std::FILE* in = join(Progr_ist, LLL.S_File, source) ? Open_text(source.c_str(), 'r') : nullptr;
+    if (in == nullptr) {
+        Soob_W_Tabl_("НЕТ_ЭтПр", Sovel_txt, 1, 10, 1500, 'N');
+        return;
+    }
+    // A main file path too long for the design can't be written: Pogkluch says so.
+    std::string main_file;
+    Perep_FF copy(source.c_str(), join(Progr_test, MAIN_test, main_file) ? main_file.c_str() : "");
+    copy.Pogkluch();
+    copy.Perepis_F_F();
+    std::fclose(in);
+}
