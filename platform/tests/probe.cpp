@@ -52,6 +52,39 @@ void poll_busy() {
     std::printf("no key\n");
 }
 
+// Each key through the timed key wait, with the number of waits that ran out
+// before it: 20 ms each.
+void timed_wait() {
+    for (;;) {
+        unsigned waits = 0;
+        while (!wait_key(20)) ++waits;
+        const int key = getch();
+        std::printf("key=%d waits=%u\n", key, waits);
+    }
+}
+
+// One timed wait with its limit from the command line: whether a key came.
+void timed_wait_once(const char* ms) {
+    std::printf("waiting\n");
+    const int got = wait_key(static_cast<unsigned>(std::atoi(ms)));
+    std::printf("got=%d\n", got);
+    if (got) std::printf("key=%d\n", getch());
+}
+
+// A loop shaped as the tutor's: a pass that polls and drops what it reads and
+// draws nothing, a pass that polls and drops and then draws, then the timed
+// key wait.
+void two_passes() {
+    for (int pass = 1;; ++pass) {
+        if (kbhit()) getch();
+        if (bioskey(1)) bioskey(0);
+        cprintf("pass %d ", pass);
+        while (!wait_key(20)) {
+        }
+        std::printf("key=%d\n", getch());
+    }
+}
+
 void tones() {
     sound(440);
     delay(250);
@@ -174,6 +207,9 @@ int main(int argc, char** argv) {
     else if (what == "poll-busy") poll_busy();
     else if (what == "poll-spin") poll_spin();
     else if (what == "tones") tones();
+    else if (what == "timed-wait") timed_wait();
+    else if (what == "timed-wait-once" && argc > 2) timed_wait_once(argv[2]);
+    else if (what == "two-passes") two_passes();
     else if (what == "draw") draw();
     else if (what == "no-screen") draw_without_screen();
     else if (what == "exit7") std::exit(7);

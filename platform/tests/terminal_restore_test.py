@@ -69,6 +69,7 @@ class Waiting(TerminalTest):
     def test_a_waiting_program_sleeps(self):
         for name, argv, ready in (("getch", [bin_path("keyview")], KEYVIEW_READY),
                                   ("delay", [probe_path(), "long-pause"], "pausing"),
+                                  ("the timed key wait", [probe_path(), "timed-wait-once", "600000"], "waiting"),
                                   ("the menu's line read", [bin_path("resline")], "Vvedite")):
             with self.subTest(name):
                 pane = self.run_pane(argv)
@@ -82,6 +83,16 @@ class Waiting(TerminalTest):
                 self.assertLessEqual(wakeups(pid) - before, 2, "the program woke up while it waited")
                 pane.tmux("pipe-pane", "-t", "t")
                 self.assertEqual(os.path.getsize(output), 0, "output while nothing changed")
+
+    def test_the_timed_key_wait_ends_with_a_key_or_its_time(self):
+        for limit, send, lines in (("600000", "x", ["waiting", "got=1", "key=120"]), ("300", None, ["waiting", "got=0"])):
+            with self.subTest(limit=limit):
+                pane = self.run_pane([probe_path(), "timed-wait-once", limit])
+                pane.wait_for_text("waiting")
+                if send:
+                    pane.send(send)
+                self.assertEqual(pane.status(), 0)
+                self.assertEqual([line for line in pane.text() if line], lines)
 
     def test_keys_typed_during_a_pause_are_kept_and_the_pause_lasts(self):
         pane = self.run_pane([probe_path(), "pause-keys"])

@@ -1,6 +1,7 @@
 """The headless and plain presenters, driven through the probe program."""
 
 import os
+import subprocess
 import unittest
 
 import pcrun
@@ -70,10 +71,22 @@ class IdleRule(unittest.TestCase, pcrun.ScreenAssertions):
         result = probe("poll-idle", keys="wait:5000 x")
         self.assertRow(result.dump(), 1, "key=120 after=5")
 
-    def test_polling_without_pause_lets_time_pass_and_ends_with_the_script(self):
-        result = probe("poll-spin", keys="wait:3000 x")
-        self.assertRow(result.dump(), 1, "key=120 after=3")
+    def test_a_poll_after_a_poll_with_nothing_between_is_not_idle(self):
+        # Two busy passes that poll and drop what they read, then the timed
+        # key wait: every key reaches the wait.
+        result = probe("two-passes", keys="a b wait:100 c")
         self.assertStatus(result, 124)
+        self.assertRows(result.dump(), 1, ["pass 1 key=97", "pass 2 key=98", "pass 3 key=99", "pass 4"])
+
+    def test_spinning_polls_become_idle_and_take_the_key(self):
+        # A key after a wait reaches the spinning loop at its time; a key with
+        # no wait reaches it once it has spun long enough; then the end of the
+        # script ends it.
+        for keys, after in (("x", 0), ("wait:3000 x", 3)):
+            with self.subTest(keys=keys):
+                result = probe("poll-spin", keys=keys)
+                self.assertRow(result.dump(), 1, f"key=120 after={after}")
+                self.assertStatus(result, 124)
 
     def test_snap_after_wait_shows_work_in_progress(self):
         result = probe("poll-busy", keys="wait:1500 snap:mid")
@@ -90,10 +103,49 @@ class IdleRule(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertRow(b, 4, "cycle 4")
         self.assertTrue(b.blank(5), str(b))
 
+    def test_a_snap_before_a_wait_holds_nothing_back(self):
+        # The wait still counts from the key before, and the snap is taken
+        # when the key after the wait is given.
+        for what, keys, row, text in (("poll-idle", "snap:a wait:5000 x", 1, "key=120 after=5"),
+                                      ("poll-busy", "snap:a wait:2500 x", 4, "cycle 4 key 120")):
+            with self.subTest(what=what):
+                result = probe(what, keys=keys)
+                self.assertRow(result.dump(), row, text)
+                self.assertTrue(result.has_dump("a"))
+        self.assertRow(result.dump("a"), 3, "cycle 3")
+
     def test_snap_before_a_key_is_taken_when_the_key_is_given(self):
         result = probe("scan", keys='"5 " snap:typed 6 Enter')
         self.assertRow(result.dump("typed"), 1, "5")
         self.assertRow(result.dump(), 2, "got=2 a=5 b=6")
+
+
+class TimedKeyWait(unittest.TestCase, pcrun.ScreenAssertions):
+    def test_each_key_arrives_in_its_time_and_the_script_end_ends_the_loop(self):
+        # A key with no wait comes at once; a wait: key when its time falls
+        # within a limit (90 ms: four 20 ms waits run out, the fifth gets it; a
+        # key due just past a limit waits one more).
+        result = probe("timed-wait", keys="a wait:90 b wait:101 c Enter")
+        self.assertStatus(result, 124)
+        self.assertRows(result.dump(), 1, ["key=97 waits=0", "key=98 waits=4", "key=99 waits=5", "key=13 waits=0"])
+
+    def test_a_wait_with_no_key_after_it_passes_then_the_run_ends(self):
+        result = probe("timed-wait", keys="a wait:1000 snap:later")
+        self.assertStatus(result, 124)
+        self.assertTrue(result.has_dump("later"))
+        self.assertRows(result.dump(), 1, ["key=97 waits=0", ""])
+
+    def test_one_wait_runs_out_or_leaves_the_key_for_getch(self):
+        for limit, keys, rows in (
+                ("40", "wait:50 x", ["waiting", "got=0"]),
+                ("40", "wait:30 x", ["waiting", "got=1", "key=120"]),
+                ("40", "x", ["waiting", "got=1", "key=120"]),
+                ("0", "x", ["waiting", "got=0"]),          # no time: a first poll, which is busy
+        ):
+            with self.subTest(limit=limit, keys=keys):
+                result = pcrun.run(PROBE, keys=keys, args=("timed-wait-once", limit))
+                self.assertStatus(result, 0)
+                self.assertRows(result.dump(), 1, rows)
 
 
 class Speaker(unittest.TestCase):
@@ -162,8 +214,25 @@ class PlainPresenter(unittest.TestCase):
         self.assertIn("not initialised", result.stdout)
 
     def test_key_wait_at_end_of_input(self):
-        result = self.plain("poll-idle", "")
+        for what in ("poll-idle", "timed-wait"):
+            with self.subTest(what=what):
+                self.assertEqual(self.plain(what, "").status, 0)
+
+    def test_timed_wait_takes_piped_keys_then_ends_with_the_input(self):
+        result = self.plain("timed-wait", "ab")
+        self.assertEqual(result.stdout, "key=97 waits=0\nkey=98 waits=0\n")
         self.assertEqual(result.status, 0)
+
+    def test_timed_wait_runs_out_on_an_open_pipe(self):
+        environment = dict(os.environ, PC_BACKEND="plain")
+        with subprocess.Popen([PROBE, "timed-wait-once", "50"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              env=environment) as process:
+            try:
+                lines = [process.stdout.readline() for _ in range(2)]
+            finally:
+                process.stdin.close()
+            self.assertEqual(lines, [b"waiting\n", b"got=0\n"])
+            self.assertEqual(process.wait(timeout=10), 0)
 
 
 if __name__ == "__main__":

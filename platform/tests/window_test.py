@@ -304,7 +304,8 @@ class Waiting(WindowTestCase):
     """A program blocked for a key, or polling between delays, sleeps."""
 
     def test_waiting_takes_no_processor_and_keys_arrive(self):
-        for program, args, key in (("resline", (), None), (PROBE, ("poll-idle",), "x")):
+        for program, args, key in (("resline", (), None), (PROBE, ("poll-idle",), "x"),
+                                   (PROBE, ("timed-wait-once", "600000"), "x")):
             with self.subTest(program=os.path.basename(program), args=args):
                 run = self.start(program, args)
                 before = run.cpu_ticks()

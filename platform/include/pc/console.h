@@ -41,6 +41,10 @@ std::uint8_t* video_memory();
 int getch();                        // character code, or 0 then the extended code
 int kbhit();                        // non-zero while a key waits
 int bioskey(int command);           // 0: wait, scan code * 256 + character; 1: peek (0 if none)
+// Waits until a key is waiting or `milliseconds` have passed, using no
+// processor meanwhile; non-zero when a key is waiting. The key stays for
+// getch or bioskey.
+int wait_key(unsigned milliseconds);
 
 // Speaker.
 void sound(unsigned frequency);     // from 19 Hz a tone until nosound

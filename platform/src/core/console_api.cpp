@@ -92,6 +92,17 @@ int bioskey(int command) {
     }
 }
 
+int wait_key(unsigned milliseconds) {
+    if (milliseconds == 0) return kbhit();   // no time to wait: a poll
+    auto& m = enter();
+    if (m.keys.empty()) presenter().wait_key_for(m, milliseconds);
+    const bool got = !m.keys.empty();
+    // A wait that ran out is idle time, as a delay is; one that ended with a
+    // key has ended the program's waiting.
+    m.waited_since_poll = !got;
+    return got ? 1 : 0;
+}
+
 void sound(unsigned frequency) {
     enter();
     frequency &= 0xFFFF;
@@ -106,6 +117,7 @@ void nosound() {
 void delay(unsigned milliseconds) {
     auto& m = enter();
     presenter().pause(m, milliseconds);
+    detail::waited(m);
 }
 
 std::time_t time(std::time_t* out) {

@@ -80,18 +80,28 @@ struct Model {
     GraphicsState graphics;
     unsigned frequency = 0;               // the tone now sounding, 0 for none
     std::uint32_t random_state = 1;
-    // Set by every change of the screens; cleared by kbhit. A program that polls
-    // kbhit again without having drawn anything is waiting idly.
+    // What the program did since its last poll of the keyboard (kbhit,
+    // bioskey(1)): whether it drew, and whether it waited (delay, or a timed key
+    // wait that ran out), and how many polls in a row had neither in between.
     bool drawn_since_poll = false;
+    bool waited_since_poll = false;
     bool polled = false;
+    unsigned bare_polls = 0;
     // Set by a presenter that wants to see every platform call (Presenter::platform_call).
     bool watch_calls = false;
 
-    // Called by each poll of the keyboard: is the program idle waiting?
+    // Polls in a row with nothing between them that make a spinning loop idle.
+    static constexpr unsigned kSpinPolls = 2000;
+
+    // Called by each poll of the keyboard: is the program idle waiting? It is
+    // when it has waited and drawn nothing since its last poll, or when it has
+    // polled kSpinPolls times in a row with nothing else between.
     bool poll_is_idle() {
-        const bool idle = polled && !drawn_since_poll;
+        const bool bare = polled && !drawn_since_poll && !waited_since_poll;
+        bare_polls = bare ? bare_polls + 1 : 0;
+        const bool idle = (polled && waited_since_poll && !drawn_since_poll) || bare_polls >= kSpinPolls;
         polled = true;
-        drawn_since_poll = false;
+        drawn_since_poll = waited_since_poll = false;
         return idle;
     }
 };

@@ -17,8 +17,11 @@ public:
     // The program blocks until a key comes: on return at least one key is queued,
     // or the presenter has ended the program.
     virtual void wait_key(Model& model) = 0;
+    // The timed key wait: returns when a key is queued or `ms` milliseconds
+    // have passed, whichever comes first, using no processor meanwhile.
+    virtual void wait_key_for(Model& model, unsigned ms) = 0;
     // kbhit: queue keys that are there, without blocking. `idle`: the program
-    // polled before and has drawn nothing since, so it is waiting for a key.
+    // is plainly waiting for a key (Model::poll_is_idle).
     virtual void poll_keys(Model& model, bool idle) = 0;
     // delay: show the screen and let `ms` milliseconds pass.
     virtual void pause(Model& model, unsigned ms) = 0;

@@ -37,14 +37,14 @@ std::string TextInput::line() {
 }
 
 std::optional<char> TextInput::byte() {
-    if (pos_ == buffer_.size() && !fill(true)) return std::nullopt;
+    if (pos_ == buffer_.size() && !fill(-1)) return std::nullopt;
     return buffer_[pos_++];
 }
 
-bool TextInput::fill(bool wait) {
-    if (!wait) {
+bool TextInput::fill(int timeout_ms) {
+    if (timeout_ms >= 0) {
         pollfd fd{fd_, POLLIN, 0};
-        if (::poll(&fd, 1, 0) <= 0) return false;
+        if (::poll(&fd, 1, timeout_ms) <= 0) return false;
     }
     char chunk[4096];
     ssize_t n;

@@ -18,13 +18,14 @@ public:
     std::optional<std::uint8_t> next_char();
     // One line, its newline included, or "" at the end of the input.
     std::string line();
-    // Whether a character can be read without waiting.
-    bool ready() { return pos_ < buffer_.size() || fill(false); }
+    // Whether a character can be read without waiting, after waiting up to
+    // `timeout_ms` for one (-1: as long as it takes).
+    bool ready(int timeout_ms = 0) { return pos_ < buffer_.size() || fill(timeout_ms); }
     bool ended() const { return ended_; }
 
 private:
     std::optional<char> byte();
-    bool fill(bool wait);
+    bool fill(int timeout_ms);
 
     int fd_;
     std::string buffer_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -15,10 +16,10 @@ namespace pc::detail {
 namespace {
 
 // A scripted key reaches the program only when the program is idle waiting for
-// one: blocked in getch, bioskey(0) or a line read, or polling kbhit again
-// without having drawn anything since its last poll. A key after `wait:MS` is
-// also seen by a busy kbhit once MS virtual milliseconds have passed since the
-// key before it was taken; an idle program lets that time pass at once.
+// one: blocked in getch, bioskey(0) or a line read, in the timed key wait, or
+// polling idly (Model::poll_is_idle). A key after `wait:MS` is also seen by a
+// busy poll once MS virtual milliseconds have passed since the key before it
+// was taken; an idle program lets that time pass at once, up to its limit.
 class Headless final : public Presenter {
 public:
     Headless(KeyScript script, std::string dump_dir) : items_(std::move(script.items)), dump_dir_(std::move(dump_dir)) {}
@@ -28,13 +29,11 @@ public:
         prepare(m);
     }
 
-    void wait_key(Model& m) override {
-        if (held_) m.clock.advance_to(ready_at_);   // idle: the held time passes at once
-        take_due_snaps(m);
-        take_snaps_at_head(m);
-        if (next_ == items_.size()) end_program(124);
-        give_key(m);
-    }
+    void wait_key(Model& m) override { wait_until(m, std::nullopt); }
+
+    // A timed key wait is idle: the next key comes at once, or when its wait:
+    // has passed if that is within the limit; else the limit passes.
+    void wait_key_for(Model& m, unsigned ms) override { wait_until(m, m.clock.ms() + ms); }
 
     // A program polling idly waits for a key as surely as one blocked in getch:
     // it gets the next key the same way, and the end of the script ends it.
@@ -42,7 +41,7 @@ public:
         if (idle) {
             wait_key(m);
         } else if (held_ && key_ahead() && m.clock.ms() >= ready_at_) {
-            take_snaps_at_head(m);
+            take_key_snaps(m);
             give_key(m);
         }
     }
@@ -63,8 +62,24 @@ public:
     }
 
 private:
-    // Takes the waits that follow the key just given, and the snaps that follow
-    // them, which are due once the waits have passed.
+    // The program waits for a key, until `limit` if one is given: the held
+    // time passes at once up to the limit, then the next key is given; a
+    // script with no key left ends the run.
+    void wait_until(Model& m, std::optional<std::uint64_t> limit) {
+        if (held_ && limit && *limit < ready_at_) {
+            m.clock.advance_to(*limit);
+            take_due_snaps(m);
+            return;
+        }
+        if (held_) m.clock.advance_to(ready_at_);
+        take_due_snaps(m);
+        take_key_snaps(m);
+        if (next_ == items_.size()) end_program(124);
+        give_key(m);
+    }
+
+    // Takes what stands before the next key: its waits; the snaps that follow
+    // a wait, due once it has passed; and the others, due when the key is given.
     void prepare(Model& m) {
         held_ = false;
         bool after_wait = false;
@@ -76,6 +91,8 @@ private:
             } else if (item.kind == ScriptItem::Kind::Snap && after_wait) {
                 timed_snaps_.emplace_back(ready_at_, item.name);
                 m.watch_calls = true;
+            } else if (item.kind == ScriptItem::Kind::Snap) {
+                key_snaps_.push_back(item.name);
             } else {
                 break;
             }
@@ -102,11 +119,9 @@ private:
         m.watch_calls = !timed_snaps_.empty();
     }
 
-    void take_snaps_at_head(Model& m) {
-        for (; next_ < items_.size(); ++next_) {
-            if (items_[next_].kind != ScriptItem::Kind::Snap) break;
-            snap(m, items_[next_].name);
-        }
+    void take_key_snaps(const Model& m) {
+        for (const auto& name : key_snaps_) snap(m, name);
+        key_snaps_.clear();
     }
 
     void snap(const Model& m, const std::string& name) const {
@@ -119,6 +134,7 @@ private:
     bool held_ = false;                    // the next key waits for ready_at_
     std::uint64_t ready_at_ = 0;
     std::vector<std::pair<std::uint64_t, std::string>> timed_snaps_;   // (due time, name)
+    std::vector<std::string> key_snaps_;   // taken when the next key is given
     bool finished_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "plain.h"
 
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <string>
 
@@ -19,6 +21,18 @@ public:
         auto ch = input_.next_char();
         if (!ch) end_program(0);   // no more keys will come
         m.keys.push(typed_char(*ch));
+    }
+
+    // Waits on standard input; its end ends the program, as for a key wait.
+    void wait_key_for(Model& m, unsigned ms) override {
+        const std::uint64_t deadline = m.clock.ms() + ms;
+        for (;;) {
+            const std::uint64_t now = m.clock.ms();
+            const auto left = static_cast<int>(std::min<std::uint64_t>(deadline > now ? deadline - now : 0, INT_MAX));
+            if (input_.ready(left)) return wait_key(m);
+            if (input_.ended()) end_program(0);
+            if (m.clock.ms() >= deadline) return;
+        }
     }
 
     // A program that polls again without drawing anything waits for a key as

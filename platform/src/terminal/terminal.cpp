@@ -106,6 +106,7 @@ public:
     }
 
     void wait_key(Model& m) override { wait(m, std::nullopt, true); }
+    void wait_key_for(Model& m, unsigned ms) override { wait(m, m.clock.ms() + ms, true); }
     void poll_keys(Model& m, bool idle) override { wait(m, m.clock.ms() + (idle ? kIdlePollMs : 0), true); }
     void pause(Model& m, unsigned ms) override { wait(m, m.clock.ms() + ms, false); }
 

@@ -34,18 +34,14 @@ public:
         while (m.keys.empty()) take_keys(m, -1);
     }
 
+    void wait_key_for(Model& m, unsigned ms) override { wait(m, ms, true); }
+
     void poll_keys(Model& m, bool idle) override {
         screen_->show(m);
         take_keys(m, idle ? kIdlePollMs : 0);
     }
 
-    void pause(Model& m, unsigned ms) override {
-        screen_->show(m);
-        const std::uint64_t deadline = m.clock.ms() + ms;
-        take_keys(m, 0);
-        for (std::uint64_t now = m.clock.ms(); now < deadline; now = m.clock.ms())
-            take_keys(m, ms_until(deadline, now));
-    }
+    void pause(Model& m, unsigned ms) override { wait(m, ms, false); }
 
     void close_graphics(Model& m) override { screen_->show(m); }
 
@@ -68,6 +64,16 @@ public:
     }
 
 private:
+    // Shows the screen and lets `ms` milliseconds pass, queueing the keys typed
+    // meanwhile; with `until_key`, a key ends the wait sooner.
+    void wait(Model& m, unsigned ms, bool until_key) {
+        screen_->show(m);
+        const std::uint64_t deadline = m.clock.ms() + ms;
+        take_keys(m, 0);
+        for (std::uint64_t now = m.clock.ms(); now < deadline && !(until_key && !m.keys.empty()); now = m.clock.ms())
+            take_keys(m, ms_until(deadline, now));
+    }
+
     // Queues the keys typed, waiting up to `timeout_ms` for an event; the
     // window closed ends the program.
     void take_keys(Model& m, int timeout_ms) {
