@@ -12,7 +12,8 @@ From the benchmarks (medians of repetitions):
 
 Measured on the programs as processes:
 - idle processor use: utime + stime (/proc/PID/stat) over 10 s of waiting,
-  resline at its menu and extremap at its key loop, under the terminal
+  resline at its menu, extremap at its key loop and the platform's probe in
+  the timed key wait (wait_key with a limit of ten minutes), under the terminal
   presenter in a private tmux server and the window presenter on a private
   Xvfb (the terminal presenter shows extremap's graphics screen in a window,
   so it gets the display too); the window presenter also with a sound device
@@ -327,6 +328,12 @@ class Watched(NamedTuple):
     presenter: str   # as the table names it
     pid: int
     key: object      # presses F7 in the program; None where the peak size is not read
+    where: str = ""  # what the program waits in, as the table names it
+
+
+# The platform's timed key wait, with a limit of ten minutes, in the probe of
+# the platform's tests.
+TIMED_WAIT = ("probe", "in the timed key wait", ("timed-wait-once", "600000"))
 
 
 def watch_idle(watched):
@@ -365,6 +372,15 @@ def launch(bin_dir, tmux, x, processes):
             else:
                 watched.append(Watched(program, "window presenter on Xvfb", process.pid,
                                        lambda pid=process.pid: press_in_window(x, pid, "F7")))
+    name, where, args = TIMED_WAIT
+    argv = [os.path.join(bin_dir, "..", "tests", name), *args]
+    pid = tmux.start(name, argv, terminal_env())
+    watched.append(Watched(name, "terminal presenter in tmux", pid, None, where))
+    process = subprocess.Popen(argv, env=clean_env(PC_BACKEND="window", DISPLAY=x.display, PC_SCALE="1"),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               cwd=tempfile.gettempdir())
+    processes.append(process)
+    watched.append(Watched(name, "window presenter on Xvfb", process.pid, None, where))
     return watched
 
 
@@ -392,7 +408,7 @@ def idle_and_memory(bin_dir, tmux, x):
     for w in watched:
         cpu, ran, wall = used[w.pid]
         share = cpu / wall
-        where = "at its menu" if w.program == "resline" else "at its key loop"
+        where = w.where or ("at its menu" if w.program == "resline" else "at its key loop")
         figures.append(Figure(f"idle processor use: {w.program} {where}, {w.presenter}",
                               f"{cpu:.2f} s of CPU (run time {ran * 1000:.1f} ms) in {wall:.1f} s",
                               "floor: 0", f"{share * 100:.2f} % of a core", "≤ 0.2 %", verdict(share <= 0.002)))
