@@ -1,0 +1,3 @@
+# The program try-out, through the driver of tables.cmake.
+pc_scenario_test(sovel_tryout ${CMAKE_CURRENT_SOURCE_DIR}/tests/tryout_test.py)
+set_property(TEST sovel_tryout APPEND PROPERTY ENVIRONMENT "TABLES_DRIVER=$<TARGET_FILE:tables_driver>")
