@@ -173,11 +173,14 @@ void set(int x, int y) {
     setbkcolor(y);
 }
 
+// The face inside the frame is painted whole: a fill from a pixel that
+// already has the face colour would paint nothing and leave the caption of
+// the last drawing under the new one.
 void elmen(int x, int y, int z, int k, const char* str, int st) {
     set(24, 7);
     rectangle(x, y, z, k);
     fill_colour(7);
-    floodfill(x + 4, y + 4, 24);
+    bar(x + 1, y + 1, z - 1, k - 1);
     set(15, 7);
     if (st == 0) {
         line(x, y, x, k);

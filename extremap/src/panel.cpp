@@ -51,10 +51,23 @@ float* variable(int stat) {
     }
 }
 
-// The "%f" text of a value; large enough for any float.
+// Characters of the 8-pixel font that a value cell holds: 90 pixels here, and
+// the width of the surface-step box's right column.
+constexpr int kCellChars = 11;
+
+// The "%f" text of a value as a cell shows it. A text that would run past the
+// cell loses decimals, and when even the whole part does not fit the value is
+// written with an exponent, so that the cell never shows a wrong magnitude and
+// never draws outside itself.
 struct number_text {
-    char s[64];
-    explicit number_text(float v) { std::snprintf(s, sizeof s, "%f", static_cast<double>(v)); }
+    char s[64];   // large enough for "%f" of any float
+    explicit number_text(float v) {
+        const double d = v;
+        for (int decimals = 6; decimals >= 0; --decimals)
+            if (std::snprintf(s, sizeof s, "%.*f", decimals, d) <= kCellChars) return;
+        for (int digits = 4; digits >= 0; --digits)
+            if (std::snprintf(s, sizeof s, "%.*e", digits, d) <= kCellChars) return;
+    }
 };
 
 void clear_cell(int x, int y) {
@@ -190,7 +203,9 @@ void set_s() {
             under.restore();
             return;
         } else if (!auto_selected) {
+            // The value replaces the typed text, which may read otherwise ("1e3").
             inter(179, 154, 9);
+            clear_cell(179, 154);
             step_options(false);
         }
     }

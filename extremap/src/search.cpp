@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,23 +41,38 @@ vect gradient_step(vect p, float alpha) {
     return vect(dat.grad1 * alpha, dat.grad2 * alpha);
 }
 
-// The run accepts points on the bounds.
-bool outside_bounds(vect p) { return p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y; }
+// The run accepts points on the bounds. A point that is not a number, or whose
+// F is not, has left every search area: NaN fails every comparison.
+bool outside_bounds(vect p, float f) {
+    return !(min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y && std::isfinite(f));
+}
 
 // The step-multiplier search accepts only points strictly inside.
 bool inside_box(vect p) { return min.x < p.x && p.x < max.x && min.y < p.y && p.y < max.y; }
 
-// One trial of the step-multiplier search from fst with multiplier alm:
-// the number of steps until the gradient norm before a step is at most E
-// (that step counted), or 0 when the point leaves the box first or the trial
-// is still going after kTrialSteps steps.
-long trial(float alm) {
+enum class trial_end { converged, left_box, unsettled };
+
+struct trial_result {
+    trial_end end;
+    long steps;
+};
+
+// One trial of the step-multiplier search from fst with multiplier alm, of at
+// most `limit` steps: converged when the gradient norm before a step is at most
+// E (that step counted), left_box when the point is no longer strictly inside,
+// unsettled when it runs out of steps or stops moving. A step that leaves the
+// point where it was (the step below the spacing of floats there) would be
+// repeated for ever, so the trial ends at once.
+trial_result trial(float alm, long limit) {
     vect p = fst;
-    for (long count = 1; count <= kTrialSteps && inside_box(p); ++count) {
-        p = p - gradient_step(p, alm);
-        if (dat.grad <= dat.e) return count;
+    for (long count = 1; count <= limit; ++count) {
+        if (!inside_box(p)) return {trial_end::left_box, count - 1};
+        const vect next = p - gradient_step(p, alm);
+        if (dat.grad <= dat.e) return {trial_end::converged, count};
+        if (next.x == p.x && next.y == p.y) return {trial_end::unsettled, count};
+        p = next;
     }
-    return 0;
+    return {trial_end::unsettled, limit};
 }
 
 }  // namespace
@@ -88,27 +104,34 @@ Outcome run_descent(void (*segment)(vect from, vect to)) {
         const float f = spartac();
         xq[dat.i] = {dat.i, cur.x, cur.y, f};
         ++dat.i;
-        if (outside_bounds(cur)) return Outcome::outside;
+        if (outside_bounds(cur, f)) return Outcome::outside;
         if (segment) segment(previous, cur);
     }
     return Outcome::converged;
 }
 
+float run_value() { return dat.i > 0 ? xq[dat.i - 1].func : func(cur.x, cur.y); }
+
 // The trials run with multipliers 0.001, 0.002, ... (alm a float, each
-// increment rounded again) until the first one that does not converge. Among
-// those that converge, only a strictly smaller step count replaces the best,
-// so the smallest multiplier wins a tie.
+// increment rounded again) until the first one that leaves the box, or until
+// the search's bounds end it; alfa Max is then the last multiplier tried that
+// did not leave. Among the trials that converge, only a strictly smaller step
+// count replaces the best, so the smallest multiplier wins a tie.
 alfa_result alfa_search() {
-    alfa_result result{0, 0, 0};
+    alfa_result result{0, 0, 0, 0, 0};
     float alm = 0.001f;
     long best = 10000;
-    for (int tried = 0; tried < kTrials; ++tried) {
-        const long count = trial(alm);
-        if (count == 0) break;
-        if (count < best) {
-            best = count;
-            result.optimal = alm;
-            result.optimal_steps = static_cast<int>(count);
+    for (int tried = 0; tried < kTrials && result.steps < kSearchSteps; ++tried) {
+        const trial_result t = trial(alm, std::min(kTrialSteps, kSearchSteps - result.steps));
+        result.steps += t.steps;
+        if (t.end == trial_end::left_box) break;
+        if (t.end == trial_end::converged) {
+            ++result.converged;
+            if (t.steps < best) {
+                best = t.steps;
+                result.optimal = alm;
+                result.optimal_steps = static_cast<int>(t.steps);
+            }
         }
         alm = static_cast<float>(alm + 0.001);
     }

@@ -58,18 +58,31 @@ float spartac();
 enum class Outcome { converged, outside, table_full };
 
 // The descent run from fst. After each step that stays inside the bounds,
-// `segment` (when given) gets the previous and the new point.
+// `segment` (when given) gets the previous and the new point. A point that is
+// not finite, or whose F is not, is outside.
 Outcome run_descent(void (*segment)(vect from, vect to) = nullptr);
 
+// F at the end of the last run: that of its last record, or of its start
+// point when it ended before its first step (an E so large that E + 1 rounds
+// to E).
+float run_value();
+
 // The step-multiplier search for the current function, start point, h, E and
-// bounds (descent only).
+// bounds (descent only). The multipliers 0.001, 0.002, ... are tried until the
+// first whose trial leaves the box; a trial that settles nowhere inside the box
+// has not converged and is passed over. The whole search is bounded: at most
+// kTrials multipliers, kTrialSteps steps for one trial and kSearchSteps steps
+// in all, whichever ends it first.
 struct alfa_result {
-    double max;        // alfa Max: the last multiplier that converged, 0 if none did
-    float optimal;     // alfa Optimalnoe, 0 when no trial converged
-    int optimal_steps; // steps of that trial, 0 when none converged
+    double max;        // alfa Max: the multiplier before the one that left the box
+    float optimal;     // alfa Optimalnoe, valid when optimal_steps > 0
+    int optimal_steps; // steps of that trial, 0 when no trial converged in fewer than 10000
+    int converged;     // trials that converged
+    long steps;        // steps made by the whole search
 };
-inline constexpr long kTrialSteps = 100000;   // a trial not settled by then counts as failed
-inline constexpr int kTrials = 1000;          // multipliers tried at most: 0.001 up to about 1
+inline constexpr long kTrialSteps = 100000;     // a trial not settled by then has not converged
+inline constexpr int kTrials = 1000;            // multipliers tried at most: 0.001 up to about 1
+inline constexpr long kSearchSteps = 10000000;  // steps of all trials together
 alfa_result alfa_search();
 
 // Writes records 0 .. dat.i - 1 of xq to `path`, CR LF after each line.

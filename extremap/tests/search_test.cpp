@@ -127,6 +127,49 @@ TEST_F(Search, StartOutsideGivesOneRecord) {
     EXPECT_EQ(xq[0].itr, 0);
 }
 
+// E + 1 rounds to E for an E this large: the run ends before its first step,
+// and its result is the start point.
+TEST_F(Search, RunThatEndsBeforeItsFirstStepResultsInTheStartPoint) {
+    for (const float e : {1e8f, 1e30f}) {
+        reset_state();
+        dat.e = e;
+        EXPECT_EQ(run_descent(), Outcome::converged) << e;
+        EXPECT_EQ(dat.i, 0) << e;
+        EXPECT_EQ(cur.x, 11) << e;
+        EXPECT_EQ(cur.y, 5) << e;
+        EXPECT_EQ(run_value(), func(11, 5)) << e;
+    }
+    reset_state();
+    run_descent();
+    EXPECT_EQ(run_value(), xq[243].func);
+}
+
+// With bounds of +-1e38 nothing is out of bounds, but a point can stop being
+// a number (the differences of two infinite F values) or have an infinite F.
+TEST_F(Search, PointsThatAreNotFiniteHaveLeftTheArea) {
+    struct Case {
+        const char* what;
+        vect start;
+        float alfa;
+    } cases[] = {
+        {"not a number", vect(1e19f, 1e19f), 0.02f},
+        {"F infinite", vect(1000, 1), 1e17f},
+    };
+    for (const Case& c : cases) {
+        reset_state();
+        min = vect(-1e38f, -1e38f);
+        max = vect(1e38f, 1e38f);
+        fst = c.start;
+        dat.alfa = c.alfa;
+        static int segments;
+        segments = 0;
+        EXPECT_EQ(run_descent([](vect, vect) { ++segments; }), Outcome::outside) << c.what;
+        EXPECT_EQ(dat.i, 1) << c.what;
+        EXPECT_EQ(segments, 0) << c.what;
+        EXPECT_FALSE(std::isfinite(xq[0].func)) << c.what;
+    }
+}
+
 TEST_F(Search, SegmentsAreReportedForInsideStepsOnly) {
     static int segments;
     static vect first_from;
@@ -189,17 +232,21 @@ TEST_F(Search, StepMultiplierSearchEnds) {
         const char* max;
         const char* optimal;
         int steps;
+        int converged;
     } cases[] = {
         // The start on a bound fails the strict box test at once.
-        {"start on a bound", 1, vect(15, 5), 0.001f, "0.000000", "0.0000", 0},
+        {"start on a bound", 1, vect(15, 5), 0.001f, "0.000000", "0.0000", 0, 0},
         // Descending the dome leaves the box already with 0.001.
-        {"first trial leaves", 4, vect(11, 5), 0.001f, "0.000000", "0.0000", 0},
-        // No trial gets the norm to 1e-9: the first one runs out of steps.
-        {"no trial settles", 1, vect(11, 5), 1e-9f, "0.000000", "0.0000", 0},
-        // The trial of 0.449 circles for ever; 0.448 was the last to converge.
-        {"a later trial circles", 3, vect(0, 0), 0.001f, "0.447998", "0.2930", 10},
+        {"first trial leaves", 4, vect(11, 5), 0.001f, "0.000000", "0.0000", 0, 0},
+        // The trials of 0.001 to 0.005 stop moving before the norm gets to 1e-5
+        // (the step falls below the spacing of floats): passed over, not the end.
+        {"stalled trials are passed over", 1, vect(11, 5), 1e-5f, "0.062000", "0.0580", 115, 57},
+        // A negative E is never reached; the search still ends where 0.063 leaves.
+        {"no trial converges", 1, vect(11, 5), -1, "0.062000", "0.0000", 0, 0},
+        // From 0.449 on the trials circle for ever; 0.5 is the first to leave.
+        {"circling trials are passed over", 3, vect(0, 0), 0.001f, "0.499997", "0.2930", 10, 472},
         // Every trial converges at its first step and none leaves the box.
-        {"every trial converges at once", 1, vect(11, 5), 1000, "0.999991", "0.0010", 1},
+        {"every trial converges at once", 1, vect(11, 5), 1000, "0.999991", "0.0010", 1, kTrials},
     };
     for (const Case& c : cases) {
         reset_state();
@@ -210,6 +257,35 @@ TEST_F(Search, StepMultiplierSearchEnds) {
         EXPECT_EQ(shown("%f", r.max), c.max) << c.what;
         EXPECT_EQ(shown("%.4f", r.optimal), c.optimal) << c.what;
         EXPECT_EQ(r.optimal_steps, c.steps) << c.what;
+        EXPECT_EQ(r.converged, c.converged) << c.what;
+        EXPECT_LE(r.steps, kSearchSteps) << c.what;
+    }
+}
+
+// Trials that neither settle nor leave, one after the other: the search stops
+// at its bound on the steps of all trials, with the last multiplier tried as
+// alfa Max.
+TEST_F(Search, StepMultiplierSearchStopsAtItsBound) {
+    struct Case {
+        const char* what;
+        int n;
+        vect start;
+        float e;
+        const char* max;
+        int converged;
+    } cases[] = {
+        {"E below what floats reach", 3, vect(11, 5), 1e-9f, "0.365999", 263},
+        {"a negative E", 3, vect(0, 0), -1, "0.393998", 0},
+    };
+    for (const Case& c : cases) {
+        reset_state();
+        nfunc = c.n;
+        fst = c.start;
+        dat.e = c.e;
+        const alfa_result r = alfa_search();
+        EXPECT_EQ(r.steps, kSearchSteps) << c.what;
+        EXPECT_EQ(shown("%f", r.max), c.max) << c.what;
+        EXPECT_EQ(r.converged, c.converged) << c.what;
     }
 }
 

@@ -2,8 +2,8 @@
 
 import unittest
 
-from extremap_common import (ALFA_Y, BLACK, E_Y, H_Y, RED, START_FIELDS_Y, SURFACE_STEP, YELLOW, ExtremapCase,
-                             f2_keys, f3_keys, run)
+from extremap_common import (ALFA_Y, BLACK, E_Y, H_Y, RED, START_FIELDS_Y, SURFACE_STEP, VALUE_X, YELLOW,
+                             ExtremapCase, f2_keys, f3_keys, run)
 
 ROWS = [(43, "Tochnost", "E", "0.001"), (55, "Shag spuska", "alfa", "0.02"),
         (67, "Shag discretizazii", "h", "0.1"), (79, "Nachalnoe znachenie", "x1_0", "11"),
@@ -58,6 +58,20 @@ class Panel(ExtremapCase):
         self.assertTextAt(result.png("box"), 260, 220, "ne vxodit v", YELLOW)
         self.assertEqual(result.read_file("data"), "0 1.539800e+01 2.408008e+00 2.400221e+02\r\n")
 
+    def test_a_value_too_long_for_its_cell_is_shown_in_it(self):
+        # The value kept, after Enter alone, as it fits the cell's 11 characters:
+        # fewer decimals first, then an exponent; the cell takes it away again.
+        start = run("").png()
+        for typed, shown in [("-1e30", "-1.0000e+30"), ("123456", "123456.0000"), ("1e10", "10000000000"),
+                             ("-1234.5", "-1234.50000"), ("-123.25", "-123.250000")]:
+            with self.subTest(typed=typed):
+                result = run(f"{f2_keys(None, None, typed, None, None, None)} {f2_keys(*[None] * 6)} snap:shown "
+                             + f2_keys(None, None, 5, None, None, None))
+                self.assertCell(result.png("shown"), START_FIELDS_Y[2], shown)
+                for snap in ("shown", "final"):
+                    self.assertSameRegion(start, result.png(snap), (VALUE_X + 90, 0, 639, 479), "right of the cells")
+                self.assertCell(result.png(), START_FIELDS_Y[2], "5")
+
     def test_extended_key_ends_the_text_and_takes_no_second_character(self):
         result = run('F3 Enter "7" Up "5" Enter Enter ' + f3_keys())
         self.assertCell(result.png(), ALFA_Y, "7.000000")
@@ -99,6 +113,18 @@ class SurfaceStepBox(ExtremapCase):
         result = run(f"{SURFACE_STEP} Up snap:one Up snap:two")
         self.assertTextAt(result.png("one"), 179, 154, "-1.000000", RED, BLACK)
         self.assertTextAt(result.png("two"), 179, 167, "AUTO", RED, BLACK)
+
+    def test_the_band_width_entered_replaces_the_typed_text_and_stays_inside_the_box(self):
+        before = run("Right").png()
+        below_submenu = (STEP_BOX[2] + 1, 107, 639, 479)
+        for typed, shown in [("100000", "100000.0000"), ("-1e30", "-1.0000e+30"), ("1e3", "1000.000000")]:
+            with self.subTest(typed=typed):
+                result = run(f'{SURFACE_STEP} Down x "{typed}" Enter snap:open Enter')
+                opened = result.png("open")
+                self.assertTextAt(opened, 179, 154, shown, RED, BLACK)
+                self.assertAllColour(opened, (179 + 8 * len(shown), 154, 268, 163), BLACK)
+                self.assertSameRegion(before, opened, below_submenu, "right of the box")
+                self.assertSameScreen(before, result.png(), "box closed")
 
     def test_refused_band_width_shows_the_value_kept(self):
         result = run(f'{SURFACE_STEP} Down x "abc" Enter snap:refused')

@@ -8,12 +8,14 @@ from extremap_common import (BLACK, BLUE, END_PIXEL, PLOT, PLOT_INSIDE, START_PI
                              differing, f2_keys, f3_keys, region, run)
 
 RESULT_CELLS = [(293, 202, 336, 215), (344, 202, 427, 215), (433, 202, 517, 215), (524, 202, 615, 215)]
+RESULT_X = [295, 345, 437, 530]   # where the texts of the result row start
 ALFA_CELLS = (451, 234, 570, 260)
 BOX = (240, 190, 410, 260)
 FIRST_COLOUR = 8      # the first value of the unseeded generator, random(16)
 SECOND_COLOUR = 14    # its second value is 2, drawn as 14
 FUNCTION_3 = "F1 Down Down Enter"
 FUNCTION_4 = "F1 Up Enter"
+NOT_FOUND = "ne naydena"   # a step multiplier the search did not find
 LINE = re.compile(r"^(\d+) (-?\d\.\d{6}e[+-]\d\d) (-?\d\.\d{6}e[+-]\d\d) (-?\d\.\d{6}e[+-]\d\d)\r$")
 
 
@@ -22,6 +24,14 @@ def data_lines(result):
     lines = text.split("\n")
     assert lines[-1] == "", "the file ends with a line end"
     return lines[:-1]
+
+
+class RunCase(ExtremapCase):
+    def assertAlfaCells(self, image, alfa_max, optimal):
+        """The two step-multiplier cells show exactly these texts."""
+        for (x, y), text in [((455, 235), alfa_max), ((455, 250), optimal)]:
+            self.assertTextAt(image, x, y, text, YELLOW, BLACK)
+            self.assertAllColour(image, (x + 8 * len(text), y, ALFA_CELLS[2], y + 7), BLACK)
 
 
 class Picture(ExtremapCase):
@@ -68,7 +78,7 @@ class Picture(ExtremapCase):
         self.assertAllColour(image, (27, 239, 264, 449), BLACK)
 
 
-class FirstRun(ExtremapCase):
+class FirstRun(RunCase):
     @classmethod
     def setUpClass(cls):
         cls.result = run("F7")
@@ -136,7 +146,7 @@ class Trajectories(ExtremapCase):
         self.assertEqual(result.png().pixel(148, START_PIXEL[1]), FIRST_COLOUR)
 
 
-class OutsideAndLimits(ExtremapCase):
+class OutsideAndLimits(RunCase):
     def test_maximum_of_function_1_shows_the_message_and_restores_the_screen(self):
         result = run("F4 F7 snap:box Esc")
         box = result.png("box")
@@ -171,8 +181,44 @@ class OutsideAndLimits(ExtremapCase):
 
     def test_start_on_a_bound_shows_no_converging_multiplier(self):
         image = run(f2_keys(15, None, None, None, None, None) + " F7").png()
-        self.assertTextAt(image, 455, 235, "0.000000", YELLOW, BLACK)
-        self.assertTextAt(image, 455, 250, "0.0000", YELLOW, BLACK)
+        self.assertAlfaCells(image, NOT_FOUND, NOT_FOUND)
+
+    def test_step_multiplier_search_passes_over_trials_that_do_not_settle(self):
+        cases = [
+            # alfa 0.001 to 0.005 stop moving short of E: the search goes on to 0.063.
+            (f3_keys(e="1e-5", alfa="0.05"), "136", "0.062000", "0.0580"),
+            # Function 3 with an E floats do not reach: trials circle until the
+            # search's bound on its steps ends it, at 0.366.
+            (f"{FUNCTION_3} {f3_keys(e='1e-9')}", "266", "0.365999", "0.3200"),
+        ]
+        for keys, index, alfa_max, optimal in cases:
+            with self.subTest(keys=keys):
+                result = run(keys + " F7")
+                image = result.png()
+                self.assertTextAt(image, 295, 205, index, YELLOW, BLACK)
+                self.assertAlfaCells(image, alfa_max, optimal)
+                self.assertStatus(result, 124)
+
+    def test_a_run_that_ends_before_its_first_step_shows_its_start_point(self):
+        # E + 1 rounds to E: no step is made, and F8 writes no line.
+        for e in ("1e8", "1e30"):
+            with self.subTest(e=e):
+                result = run(f3_keys(e=e) + " F7 F8")
+                image = result.png()
+                for x, text in zip(RESULT_X, ["-", "1.100e+01", "5.000e+00", "3.570e+02"]):
+                    self.assertTextAt(image, x, 205, text, YELLOW, BLACK)
+                self.assertEqual(result.read_file("data", binary=True), b"")
+                self.assertStatus(result, 124)
+
+    def test_a_point_that_is_not_a_number_has_left_the_search_area(self):
+        # From (1e19, 1e19) F overflows and the gradient is not a number; the
+        # bounds of +-1e38 would hold any number.
+        bounds = f2_keys("1e19", "1e19", "-1e38", "1e38", "-1e38", "1e38")
+        result = run(f"{bounds} F7 snap:box Esc")
+        box = result.png("box")
+        self.assertTextAt(box, 260, 200, "Tochka exstremuma", YELLOW, BLUE)
+        self.assertTextAt(box, 260, 220, "ne vxodit v", YELLOW, BLUE)
+        self.assertSameScreen(run(f"{bounds} F5").png(), result.png(), "no result row, no segment")
 
     def test_a_run_that_fills_the_step_table_stops_with_a_message(self):
         keys = f"{FUNCTION_3} {f2_keys(1, 1, None, None, None, None)} {f3_keys(alfa=0.49)} F7 snap:full Esc F8"

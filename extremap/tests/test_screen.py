@@ -3,8 +3,8 @@ Parameters submenu and the two switches, checked by pixel."""
 
 import unittest
 
-from extremap_common import (BLACK, BLUE, BUTTONS, BUTTON_RIGHT, CYAN, DARK, LABELS, PARAMETERS, PLOT_INSIDE,
-                             WHITE, YELLOW, ExtremapCase, differing, region, run)
+from extremap_common import (BLACK, BLUE, BUTTONS, BUTTON_RIGHT, CYAN, DARK, FONT, LABELS, PARAMETERS,
+                             PLOT_INSIDE, WHITE, YELLOW, ExtremapCase, differing, region, run)
 
 ITEMS = [("Nach. znacheniy     F2", 42), ("Zadanie E,alfa,h  F3", 57),
          ("Poisk max,min     F4", 72), ("Zadanie shaga s.", 87)]
@@ -13,6 +13,21 @@ LIST_ROWS = [40, 56, 72, 88]
 
 def button_box(n):
     return (BUTTONS[n - 1][0], 3, BUTTON_RIGHT[n - 1], 23)
+
+
+def button_face(n, caption, pressed):
+    """{(x, y): colour} of the face inside button n's frame as drawn anew with
+    `caption`: light grey, the caption in cyan, raised with its shadow."""
+    left, top, right, bottom = button_box(n)
+    face = {(x, y): 7 for x in range(left + 1, right) for y in range(top + 1, bottom)}
+    layers = [(left + 7, top + 7, CYAN)] if pressed else [(left + 7, top + 7, DARK), (left + 5, top + 5, CYAN)]
+    for x, y, colour in layers:
+        for index, byte in enumerate(caption.encode("cp866")):
+            for row, bits in enumerate(FONT.glyph(byte)):
+                for column in range(8):
+                    if bits & (0x80 >> column):
+                        face[(x + 8 * index + column, y + row)] = colour
+    return face
 
 
 class StartUp(ExtremapCase):
@@ -95,6 +110,19 @@ class MenuBar(ExtremapCase):
         for n in range(3, 8):
             self.assertSameRegion(start, final, button_box(n), f"button {n}")
         self.assertFalse(differing(start, final, (0, 24, 639, 479)), "only the bar changes")
+
+    def test_a_redrawn_button_holds_only_its_own_caption(self):
+        # Buttons that were drawn before keep nothing of their earlier caption
+        # or its shadow: item 1 at start-up, items 1 to 3 raised again and 4 pressed.
+        cases = [("", {1: True}), ("Right Right Right", {1: False, 2: False, 3: False, 4: True})]
+        for keys, buttons in cases:
+            image = run(keys).png()
+            for n, pressed in buttons.items():
+                with self.subTest(keys=keys, button=n):
+                    x, _, latin = BUTTONS[n - 1]
+                    expected = button_face(n, latin, pressed)
+                    wrong = [(p, image.pixel(*p), c) for p, c in expected.items() if image.pixel(*p) != c]
+                    self.assertFalse(wrong, f"{len(wrong)} pixels of the face differ (pixel, is, expected): {wrong[:8]}")
 
     def test_function_keys_do_not_move_the_selection_and_other_keys_do_nothing(self):
         result = run("snap:start F9 x byte:0x20 PgUp snap:ignored F6 F6 Enter")
