@@ -49,13 +49,18 @@ int main() {
     std::scanf("%hd", &vs);
     std::scanf("%hd", &vr);
     // Dimensions above the array's capacity are cut to 10, and the user is
-    // told: a 12 x 3 entry reads and prints 10 x 3 elements. A count of 0 or
-    // less gives no elements.
-    if (vs > kMaxSize || vr > kMaxSize) {
-        vs = std::min(vs, kMaxSize);
-        vr = std::min(vr, kMaxSize);
+    // told which were cut: a 12 x 3 entry reads and prints 10 x 3 elements. A
+    // count of 0 or less gives no elements and is not named.
+    const bool rows_cut = vs > kMaxSize;
+    const bool columns_cut = vr > kMaxSize;
+    vs = std::min(vs, kMaxSize);
+    vr = std::min(vr, kMaxSize);
+    if (rows_cut && columns_cut)
         std::printf("\nМассив не больше 10 x 10: размерность %d x %d", vs, vr);
-    }
+    else if (rows_cut)
+        std::printf("\nМассив не больше 10 x 10: строк %d", vs);
+    else if (columns_cut)
+        std::printf("\nМассив не больше 10 x 10: столбцов %d", vr);
 
     for (std::int16_t i = 0; i < vs; ++i) {
         for (std::int16_t j = 0; j < vr; ++j) {

@@ -66,17 +66,18 @@ class NumarrPlainTest(unittest.TestCase):
                 out = run_plain(f"1 1\n1 1 1\n{size}\n")
                 self.assertTrue(out.endswith(ASK_SIZE + tail), repr(out[-80:]))
 
-    def test_dimensions_beyond_the_array_are_cut_to_ten(self):
-        rows = [[10 * i + j for j in range(10)] for i in range(10)]
-        elements = " ".join(str(v) for row in rows for v in row)
-        note = "\nМассив не больше 10 x 10: размерность 10 x 10"
-        for size in ["12 11", "10 32767", "11 10"]:
+    def test_dimensions_beyond_the_array_are_cut_to_ten_and_named_as_cut(self):
+        note = "\nМассив не больше 10 x 10: "
+        cases = [("12 11", "размерность 10 x 10", 10, 10), ("10 32767", "столбцов 10", 10, 10),
+                 ("11 10", "строк 10", 10, 10), ("12 2", "строк 10", 10, 2), ("3 40", "столбцов 10", 3, 10),
+                 # A size of 0 or less is not cut but gives no elements: it is not named.
+                 ("-5 12", "столбцов 10", 0, 0), ("12 -3", "строк 10", 10, 0)]
+        for size, named, rows, columns in cases:
             with self.subTest(size=size):
+                array = [[10 * i + j for j in range(columns)] for i in range(rows)]
+                elements = " ".join(str(v) for row in array for v in row)
                 out = run_plain(f"1 1\n1 1 1\n{size}\n{elements}\n")
-                self.assertTrue(out.endswith(ASK_SIZE + note + array_output(rows)),
-                                repr(out[-200:]))
-        out = run_plain("1 1\n1 1 1\n12 2\n" + " ".join(str(v) for v in range(20)) + "\n")
-        self.assertIn("\nМассив не больше 10 x 10: размерность 10 x 2", out)
+                self.assertTrue(out.endswith(ASK_SIZE + note + named + array_output(array)), repr(out[-200:]))
 
 
 class NumarrScreenTest(unittest.TestCase):
