@@ -133,7 +133,7 @@ int field(const char* line, int pos) {
     return SZI_(text, 2);
 }
 
-void wait_key() {
+void read_key() {
     if (pc::getch() == 0) pc::getch();
 }
 
@@ -144,7 +144,7 @@ void wait_key() {
     pc::gotoxy(11, 11);
     std::printf("Таблицы с наименованием     %s    НЕТ !!!", Tabl);
     Sig_(4, 5, 0);
-    wait_key();
+    read_key();
     std::fclose(f);
     std::exit(1);
 }
@@ -157,7 +157,7 @@ void wait_key() {
     pc::gotoxy(11, 11);
     std::printf("Таблица      %s   не имеет завершения  -  \"Конец_таблицы\"!!!", Tabl);
     Sig_(4, 5, 0);
-    wait_key();
+    read_key();
     if (keep_screen) MVK_('V', 1);
     std::fclose(f);
     std::exit(1);
@@ -222,7 +222,7 @@ std::FILE* Open_file(const char* s, char R, std::int16_t Err) {
     pc::gotoxy(23, 11);
     std::printf("Не могу открыть файл  \"%s\" ", s);
     Sig_(2, 10, 0);
-    wait_key();
+    read_key();
     MVK_statik('V');
     if (Err == 0) std::exit(0);
     END = 0;
@@ -311,7 +311,7 @@ void Str_FORM(const char* Metka, const char* Name_Otkuda, char* sts) {
             CLRSCR(0, 7);
             pc::gotoxy(11, 11);
             std::printf("Метка \"%s\"  в файле \"%s\" не обнаружена", Metka, Name_Otkuda);
-            wait_key();
+            read_key();
             std::exit(0);
         }
     } while (!begins(sts, Metka));

@@ -37,13 +37,15 @@ struct Voice {
     int octave = kFirstOctave;
 };
 
-// Plays one note line; a line with an unknown note is passed over.
-void play_note(const char* line, Voice& v) {
+// Plays one note line; a line with an unknown note is passed over. The note
+// sounds (or rests) for its length or until a key is pressed; true when a key
+// is waiting then.
+bool play_note(const char* line, Voice& v) {
     const char name = at(line, 3);
     int n = 0;
     if (name != '*') {
         const char* found = name != '\0' ? std::strchr(kNotes, name) : nullptr;
-        if (found == nullptr) return;
+        if (found == nullptr) return false;
         n = static_cast<int>(found - kNotes) + 1;
     }
     const char length = at(line, 7);
@@ -54,8 +56,9 @@ void play_note(const char* line, Voice& v) {
 
     const int ms = at(line, 8) == '.' ? v.length_ms + v.length_ms / 2 : v.length_ms;
     if (n != 0) pc::sound(static_cast<unsigned>(5.0 * std::exp2((v.octave * 12 + n) / 12.0)));
-    pc::delay(static_cast<unsigned>(ms));
+    const bool key = pc::wait_key(static_cast<unsigned>(ms)) != 0;
     pc::nosound();
+    return key;
 }
 
 }  // namespace
@@ -83,10 +86,9 @@ void Pesnja(const char* p, char k) {
     if (std::fgets(line, kLineBuffer, f) != nullptr && line[0] >= '0' && line[0] <= '9') tempo = line[0] - '0';
     Voice v{tempo * 384 + 32, (tempo * 384 + 32) / kFirstDivisor};
 
-    while (std::fgets(line, kLineBuffer, f) != nullptr && line[0] != '&' && line[0] != '*') {
-        if (line[0] != '-') continue;
-        if (pc::kbhit() != 0) break;   // the key stays for the caller
-        play_note(line, v);
-    }
+    // A key ends the song at once, and stays for the caller.
+    bool key = pc::kbhit() != 0;
+    while (!key && std::fgets(line, kLineBuffer, f) != nullptr && line[0] != '&' && line[0] != '*')
+        if (line[0] == '-') key = play_note(line, v);
     std::fclose(f);
 }

@@ -6,7 +6,8 @@
 //   tables_driver gather RECEIVER FILE LABEL ...  F_Tabl_ for each triple
 //   tables_driver line LABEL FILE                 Str_FORM, the line into result.txt
 //   tables_driver open PATH R ERR                 Open_file, then what it reads into result.txt
-//   tables_driver song FILE KEY                   Pesnja (KEY a code page 866 byte in hex, or a character)
+//   tables_driver song FILE KEY [read]            Pesnja (KEY a code page 866 byte in hex, or a
+//                                                 character), then the key read into result.txt
 //   tables_driver tryout IST NAME TEST MAIN       Exper_Code with these parameters
 //
 // Each starts on a patterned screen and ends with status 0 after its
@@ -82,11 +83,13 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
         save_result(text, n);
-    } else if (what == "song" && argc == 4) {
+    } else if (what == "song" && (argc == 4 || argc == 5)) {
         const char* key = argv[3];
         Pesnja(argv[2], std::strlen(key) > 2 ? static_cast<char>(std::strtol(key, nullptr, 16)) : key[0]);
-        char text[16];
-        save_result(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%d", pc::kbhit())));
+        if (argc == 5) {   // the key left for the caller
+            char text[16];
+            save_result(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%d", pc::getch())));
+        }
     } else if (what == "tryout" && argc == 6) {
         copy_to(Progr_ist, argv[2]);
         copy_to(LLL.S_File, argv[3]);
