@@ -1,0 +1,50 @@
+# The course the tutor ships with. Its files are UTF-8 here, where the link
+# markers, bytes 30 and 29, show as ▲ and ↔; the build writes them in code
+# page 866 into the installation folder <build>/sovel-course, beside an empty
+# test folder for the try-out's copies. ./run Sovel starts the tutor there.
+set(SOVEL_COURSE_SOURCE ${CMAKE_CURRENT_LIST_DIR})
+set(SOVEL_COURSE_DIR ${CMAKE_BINARY_DIR}/sovel-course)
+
+add_executable(course_cp866 ${SOVEL_COURSE_SOURCE}/course_cp866.cpp)
+target_link_libraries(course_cp866 PRIVATE platform_core)
+
+# The files of the installation, each pattern with the longest line its reader
+# takes whole: a lesson line and its newline fill the window's 80 columns; the
+# data file and songs are read 79 bytes at a time, newline included; the
+# parameter file 127.
+set(SOVEL_COURSE_PATTERNS
+    "Sovel.txt=78" "pesni.txt=78" "Sovel_ns.txt=127" "uroki/*.txt=79" "progr/*=79")
+
+set(SOVEL_COURSE_OUTPUTS)
+foreach(entry ${SOVEL_COURSE_PATTERNS})
+  string(REPLACE "=" ";" entry "${entry}")
+  list(GET entry 0 pattern)
+  list(GET entry 1 max_line)
+  file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${SOVEL_COURSE_SOURCE} ${SOVEL_COURSE_SOURCE}/${pattern})
+  foreach(name ${sources})
+    set(installed ${SOVEL_COURSE_DIR}/${name})
+    # Rewritten only when its source (or the converter) changed.
+    add_custom_command(OUTPUT ${installed}
+        COMMAND course_cp866 --max-line ${max_line} ${SOVEL_COURSE_SOURCE}/${name} ${installed}
+        DEPENDS ${SOVEL_COURSE_SOURCE}/${name} course_cp866
+        COMMENT "Course: ${name} in code page 866"
+        VERBATIM)
+    list(APPEND SOVEL_COURSE_OUTPUTS ${installed})
+  endforeach()
+endforeach()
+
+# make_directory leaves a test folder that exists, and what the user put in it, alone.
+add_custom_target(sovel_course
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SOVEL_COURSE_DIR}/test
+    DEPENDS ${SOVEL_COURSE_OUTPUTS}
+    VERBATIM)
+add_dependencies(Sovel sovel_course)
+
+pc_scenario_test(sovel_course_check ${SOVEL_COURSE_SOURCE}/tests/test_course.py)
+set_property(TEST sovel_course_check APPEND PROPERTY ENVIRONMENT
+    "SOVEL_COURSE_DIR=${SOVEL_COURSE_DIR}"
+    "SOVEL_COURSE_SOURCE=${SOVEL_COURSE_SOURCE}"
+    "SOVEL_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}"
+    "COURSE_CP866=$<TARGET_FILE:course_cp866>"
+    "COURSE_CMAKE=${CMAKE_COMMAND}"
+    "COURSE_BUILD_DIR=${CMAKE_BINARY_DIR}")

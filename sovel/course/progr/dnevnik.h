@@ -1,0 +1,2 @@
+/* dnevnik.h - имя файла дневника */
+#define IMJA_FAJLA "dnevnik.txt"
