@@ -133,7 +133,10 @@ void pik(const Args& a) {
 }
 
 void kmus(const Args&) {
-    for (;;) out("SS=%d UU=%d", static_cast<unsigned char>(K_mus()), UU);
+    for (;;) {
+        const char key = K_mus();
+        out("SS=%d UU=%d", static_cast<unsigned char>(key), UU);
+    }
 }
 
 void delay_units(const Args& a) {
