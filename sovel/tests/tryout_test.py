@@ -3,7 +3,9 @@ rewritten, the included files copied under generated names, and the
 failure paths, run through the driver under the headless presenter."""
 
 import os
+import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -162,6 +164,53 @@ class TryOut(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertStatus(result, 0)
         self.assertIn("[НЕ_Запис]", result.dump("message"))
         self.assertEqual(list(self.written(folder)), ["main.c"])
+
+
+def parameters(data):
+    """The values of the parameter lines of a parameter file: "║" (byte 0xBA)
+    as the 33rd character, the value from the first non-blank after it up to
+    a blank."""
+    values = []
+    for line in data.split(b"\n"):
+        if len(line) > 33 and line[32] == 0xBA:
+            values.append(line[33:].strip(b" \r").split(b" ")[0].decode("cp866"))
+    return values
+
+
+class CourseExamples(unittest.TestCase):
+    """Every example program that a lesson of the installed course links to,
+    tried out there and compiled with gcc."""
+
+    def setUp(self):
+        source = os.environ.get("SOVEL_COURSE_DIR", "")
+        if not os.path.isdir(os.path.join(source, "progr")):
+            self.fail(f"no installed course at {source!r}: build the target sovel_course")
+        self.course = tempfile.mkdtemp(prefix="tryout-course-")
+        self.addCleanup(shutil.rmtree, self.course, True)
+        shutil.copytree(source, self.course, dirs_exist_ok=True)
+        with open(os.path.join(self.course, "Sovel_ns.txt"), "rb") as file:
+            _, lessons, self.ist, self.test, self.main = parameters(file.read())[:5]
+        self.links = set()
+        for name in os.listdir(os.path.join(self.course, lessons)):
+            self.links |= set(re.findall(rb"\x1d([^\x1d\n]+)\x1d", read(os.path.join(self.course, lessons, name))))
+
+    def test_each_example_compiles_after_its_tryout(self):
+        self.assertGreaterEqual(len(self.links), 3, self.links)
+        for link in sorted(self.links):
+            name = link.decode("cp866")
+            with self.subTest(example=name):
+                test = os.path.join(self.course, self.test)
+                shutil.rmtree(test)
+                os.makedirs(test)
+                result = drive("tryout", self.ist, name, self.test, self.main, cwd=self.course)
+                self.assertEqual(result.status, 0, result.context())
+                main = read(os.path.join(test, self.main))
+                for include in re.findall(rb'#\s*include\s*"([^"]*)"', main):
+                    self.assertRegex(include.decode(), r"^bbb[0-9]\.[A-Za-z0-9]{0,4}$")
+                    self.assertTrue(os.path.isfile(os.path.join(test, include.decode())), include)
+                built = subprocess.run(["gcc", "-o", "example", self.main, "-lm"], cwd=test,
+                                       capture_output=True, text=True, errors="replace")
+                self.assertEqual(built.returncode, 0, built.stderr)
 
 
 if __name__ == "__main__":
