@@ -22,6 +22,8 @@ Measured on the programs as processes:
   that changes nothing, then for one changed cell (the echo of a typed digit);
 - headless speed: virtual seconds of 30 resistor cycles of resline / the real
   seconds the run takes;
+- a long input line: poscols reading a 40 MB line / a 10 MB line, time and
+  peak resident size;
 - start-up: exec to the first screen shown, that is to the moment the program
   settles into its wait for a key (seen in /proc/PID/syscall), or to its end
   for the presenters that end at the first wait, against exec to exit of
@@ -495,16 +497,41 @@ def counts(screen):
     return good, rejects
 
 
-def timed_run(argv, env):
-    start = time.monotonic()
-    subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=PATIENCE_S)
-    return time.monotonic() - start
+def timed_run(argv, env, stdin_path=os.devnull):
+    with open(stdin_path, "rb") as stdin:
+        start = time.monotonic()
+        subprocess.run(argv, env=env, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=PATIENCE_S)
+        return time.monotonic() - start
 
 
-def rusage_rss(argv, env):
+# --- a long input line ----------------------------------------------------------
+
+def long_input_line(bin_dir):
+    """poscols under the plain presenter reading a line of 10 MB and one of
+    40 MB before its input proper: the time (fastest of three) and the peak
+    resident size; reading is linear when the second takes four times the first."""
+    poscols = os.path.join(bin_dir, "poscols")
+    env = clean_env(PC_BACKEND="plain")
+    seconds, sizes = {}, {}
+    with tempfile.TemporaryDirectory(prefix="pcbench-") as work:
+        for mb in (10, 40):
+            path = os.path.join(work, f"line-{mb}.txt")
+            with open(path, "wb") as out:
+                out.write(b"x" * (mb * 1_000_000) + b"\n2\n3\n1 2 3 4 5 6\n")
+            seconds[mb] = min(timed_run([poscols], env, path) for _ in range(3))
+            sizes[mb] = rusage_rss(["/bin/sh", "-c", f"exec {shlex.quote(poscols)} < {shlex.quote(path)}"], env,
+                                   helper_dir=bin_dir)
+    ratio = seconds[40] / seconds[10]
+    return Figure("long input line: poscols, a 40 MB line, plain presenter",
+                  f"{seconds[40]:.2f} s, peak {sizes[40] / MB:.1f} MB",
+                  f"a 10 MB line: {seconds[10]:.2f} s, peak {sizes[10] / MB:.1f} MB", f"{ratio:.1f} ×",
+                  "≤ 5 × (linear: 4 ×)", verdict(ratio <= 5))
+
+
+def rusage_rss(argv, env, helper_dir=None):
     """Peak resident size of a whole run, through bench_peak_rss."""
-    helper = os.path.join(os.path.dirname(argv[0]), "bench_peak_rss")
+    helper = os.path.join(helper_dir or os.path.dirname(argv[0]), "bench_peak_rss")
     done = subprocess.run([helper, *argv], env=env, capture_output=True, text=True, check=True, timeout=PATIENCE_S)
     return int(done.stdout) * 1024
 
@@ -657,6 +684,7 @@ def main():
         figures += terminal_benchmark_figures(platform)
         speed, headless_rss = headless_speed(bin_dir)
         figures.append(speed)
+        figures.append(long_input_line(bin_dir))
         starts, floors = start_up(bin_dir, x)
         figures += starts
     figures += memory_figures(bin_dir, live_rss, headless_rss, floors)

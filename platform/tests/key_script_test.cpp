@@ -28,9 +28,11 @@ TEST(KeyScript, EveryTokenKind) {
 }
 
 TEST(KeyScript, QuotedTextKeepsSpacesAndEscapes) {
-    auto r = parse_key_script(R"("a \"b\" c")");
+    auto r = parse_key_script(R"("a \"b\" c\\" wait:4294967295)");
     ASSERT_EQ(r.error, "");
-    EXPECT_EQ(keys_of(r.script).size(), 7u);
+    EXPECT_EQ(keys_of(r.script), (std::vector<KeyCode>{typed_char('a'), key::Space, typed_char('"'), typed_char('b'),
+                                                       typed_char('"'), key::Space, typed_char('c'), typed_char('\\')}));
+    EXPECT_EQ(r.script.items.back().ms, 4294967295u);   // the largest wait
 }
 
 TEST(KeyScript, EmptyScriptHasNoItems) {
@@ -41,7 +43,8 @@ TEST(KeyScript, EmptyScriptHasNoItems) {
 
 TEST(KeyScript, MalformedTokensAreRefusedByName) {
     for (const char* token : {"F13", "Shift+Q", "byte:0x100", "byte:12", "byte:0xZZ", "wait:abc", "wait:",
-                              "snap:", "snap:../x", "snap:a/b", "Alt+", "\"unterminated", "\xE2\x82\xAC", "foo:bar"}) {
+                              "snap:", "snap:../x", "snap:a/b", "Alt+", "\"unterminated", "\xE2\x82\xAC", "foo:bar",
+                              "wait:4294967296", "\"a\\q\"", "\"\\n\""}) {
         auto r = parse_key_script(std::string("Enter ") + token);
         EXPECT_NE(r.error.find(token), std::string::npos) << token << " -> " << r.error;
     }

@@ -48,6 +48,20 @@ class StandardInput(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertRow(screen, 1, "12 3")
         self.assertRow(screen, 2, "got=2 a=12 b=3")
 
+    def test_line_editing(self):
+        # Backspace after a Tab takes back every column the Tab moved; Ctrl+D
+        # and Ctrl+Z on an empty line end the input, elsewhere they edit nothing.
+        for keys, echo, got in (
+                ("1 Tab Backspace 2 Space 3 Enter", "12 3", "got=2 a=12 b=3"),
+                ('"1234567" Tab Tab Backspace Backspace 8 Space 9 Enter', "12345678 9", "got=2 a=12345678 b=9"),
+                ("Ctrl+D", "", "got=-1 a=-1 b=-1"),
+                ("Ctrl+Z", "", "got=-1 a=-1 b=-1"),
+                ("4 Ctrl+D Ctrl+Z Space 5 Enter", "4 5", "got=2 a=4 b=5"),
+        ):
+            with self.subTest(keys=keys):
+                screen = probe("scan", keys=keys).dump()
+                self.assertRows(screen, 1, [echo, got] if echo else [got])
+
     def test_numbers_over_several_lines(self):
         result = probe("scan", keys="Enter 4 Enter 5 Enter 6 Enter")
         self.assertRow(result.dump(), 4, "got=2 a=4 b=5")

@@ -1,6 +1,8 @@
 #include "dump.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "cp866.h"
@@ -93,16 +95,23 @@ std::string dump_json(const Model& model) {
     return out;
 }
 
+namespace {
+
+bool dump_failed(const std::string& path) {
+    std::fprintf(stderr, "cannot write the dump %s: %s\n", path.c_str(), errno ? std::strerror(errno) : "write error");
+    return false;
+}
+
+}  // namespace
+
 bool write_dump(const Model& model, const std::string& dir, const std::string& name) {
     const std::string base = dir + "/" + name;
-    {
-        std::ofstream json(base + ".json", std::ios::binary);
-        json << dump_json(model);
-        if (!json) {
-            std::fprintf(stderr, "cannot write the dump %s.json\n", base.c_str());
-            return false;
-        }
-    }
+    errno = 0;
+    std::ofstream json(base + ".json", std::ios::binary);
+    json << dump_json(model);
+    json.close();
+    if (!json) return dump_failed(base + ".json");
+    errno = 0;
     bool ok;
     if (model.graphics.open) {
         ok = write_indexed_png(base + ".png", kGraphWidth, kGraphHeight, model.graphics.raster.pixels,
@@ -111,8 +120,7 @@ bool write_dump(const Model& model, const std::string& dir, const std::string& n
         ok = write_indexed_png(base + ".png", kTextPixelWidth, kTextPixelHeight, render_text_screen(model.text),
                                kStandardPalette);
     }
-    if (!ok) std::fprintf(stderr, "cannot write the dump %s.png\n", base.c_str());
-    return ok;
+    return ok || dump_failed(base + ".png");
 }
 
 }  // namespace pc::detail

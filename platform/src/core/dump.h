@@ -22,7 +22,8 @@ std::string row_utf8(const TextScreen& text, int row);
 
 std::string dump_json(const Model& model);
 
-// Writes DIR/NAME.json and DIR/NAME.png; false (after a message on stderr) on failure.
+// Writes DIR/NAME.json and DIR/NAME.png; false on failure, after a message on
+// stderr that names the file and the reason.
 bool write_dump(const Model& model, const std::string& dir, const std::string& name);
 
 }  // namespace pc::detail

@@ -26,9 +26,10 @@ public:
     // delay: show the screen and let `ms` milliseconds pass.
     virtual void pause(Model& model, unsigned ms) = 0;
 
-    // One line of standard input, newline included, or "" at its end; nullopt
-    // lets the platform's line editor build the line from keys, with echo.
-    virtual std::optional<std::string> read_line(Model&) { return std::nullopt; }
+    // Standard input up to its next newline (included), at most `max` bytes
+    // of it, or "" at its end; nullopt lets the platform's line editor build
+    // the line from keys, with echo.
+    virtual std::optional<std::string> read_line(Model&, std::size_t /*max*/) { return std::nullopt; }
     // Bytes the program wrote, console or standard output, for presenters that stream them.
     virtual void text_written(std::string_view) {}
 

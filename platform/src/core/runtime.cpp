@@ -1,12 +1,16 @@
 #include "runtime.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "headless/headless.h"
 #include "plain/plain.h"
@@ -22,6 +26,8 @@ struct Runtime {
     std::unique_ptr<Presenter> presenter;
     std::FILE* tone_log = nullptr;
     bool finished = false;
+    int failure_status = 0;
+    bool output_lost = false;
 };
 
 Runtime& runtime() {
@@ -58,7 +64,33 @@ void finish_once(int status) {
     if (rt.tone_log) std::fflush(rt.tone_log);
 }
 
-void finish_at_exit() { finish_once(-1); }
+// A failure of the run replaces the status the program passed to exit, as
+// it does for the standard tools; the program's files are flushed first, as
+// exit would have.
+void finish_at_exit() {
+    finish_once(-1);
+    if (const int status = runtime().failure_status) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
+
+// A standard descriptor that is closed is opened on /dev/null, so that nothing
+// opened later takes its number (the tone log receiving the program's text).
+// Read-only, so that writes to 1 and 2 still fail and lost output is reported.
+void fill_closed_standard_fds() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (opened < 0) continue;
+        if (opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        } else {
+            ::fcntl(fd, F_SETFD, 0);   // a standard descriptor stays open across exec
+        }
+    }
+}
 
 void open_tone_log() {
     const char* path = std::getenv("PC_SOUND_LOG");
@@ -70,6 +102,7 @@ void open_tone_log() {
 // Runs before main: the model, the presenter and the standard streams are in
 // place before the program's first line.
 __attribute__((constructor(101))) void start_platform() {
+    fill_closed_standard_fds();
     auto& rt = runtime();
     rt.presenter = choose_presenter(rt.model);
     active = {&rt.model, rt.presenter.get()};
@@ -105,9 +138,11 @@ KeyCode wait_whole_key() {
 namespace {
 
 // The line editor: typed characters are echoed, Backspace takes the last one
-// back, Enter ends the line. Ctrl+Z on an empty line is the end of input.
+// back (a Tab with all the columns it moved), Enter ends the line. Ctrl+D or
+// Ctrl+Z on an empty line is the end of input.
 std::string edit_line() {
     std::string line;
+    std::vector<int> widths;   // the columns each character's echo took
     for (;;) {
         const KeyCode code = wait_whole_key();
         const auto ch = static_cast<std::uint8_t>(code & 0xFF);
@@ -118,13 +153,16 @@ std::string edit_line() {
         if (ch == 8) {
             if (!line.empty()) {
                 line.pop_back();
-                model().text.erase_back();
+                for (int i = 0; i < widths.back(); ++i) model().text.erase_back();
+                widths.pop_back();
                 drawn(model());
             }
             continue;
         }
-        if (ch == 26 && line.empty()) return "";
+        if ((ch == 4 || ch == 26) && line.empty()) return "";
         if (ch == 0 || (ch < 32 && ch != '\t')) continue;   // extended and control keys edit nothing
+        const int column = model().text.column();
+        widths.push_back(ch == '\t' ? TextScreen::kTab - column % TextScreen::kTab : 1);
         line += static_cast<char>(ch);
         stream_write(std::string_view(line).substr(line.size() - 1));
     }
@@ -132,9 +170,9 @@ std::string edit_line() {
 
 }  // namespace
 
-std::string read_input_line() {
+std::string read_input_line(std::size_t max) {
     auto& m = enter();
-    if (auto line = presenter().read_line(m)) return *line;
+    if (auto line = presenter().read_line(m, max)) return *line;
     return edit_line();
 }
 
@@ -151,8 +189,25 @@ void set_frequency(unsigned frequency) {
 
 void end_program(int status) {
     finish_once(status);
-    std::_Exit(status);
+    const int failure = runtime().failure_status;
+    std::_Exit(failure ? failure : status);
 }
+
+void fail_run(int status) {
+    auto& failure = runtime().failure_status;
+    failure = std::max(failure, status);
+}
+
+void lose_output(int error) {
+    auto& rt = runtime();
+    if (rt.output_lost) return;
+    rt.output_lost = true;
+    if (error == EPIPE) return;
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program_invocation_short_name, std::strerror(error));
+    fail_run(1);
+}
+
+bool output_lost() { return runtime().output_lost; }
 
 void fatal(std::string_view message, int status) {
     auto& rt = runtime();

@@ -38,14 +38,23 @@ void stream_write(std::string_view bytes);
 // Blocks for a whole key (bioskey(0)); the line editor and getch stand on it.
 KeyCode wait_whole_key();
 
-// One line of standard input: from the presenter, or edited from keys with echo.
-std::string read_input_line();
+// Standard input up to its next newline, at most `max` bytes of it, from the
+// presenter; or a whole line edited from keys with echo. "" at its end.
+std::string read_input_line(std::size_t max);
 
 void set_frequency(unsigned frequency);
 
 // Ends the program now with `status`, the presenter finishing first. Safe to call
 // from inside a standard-stream callback.
 [[noreturn]] void end_program(int status);
+// Something the run is for has failed (its output, its dumps): the program
+// ends with `status` instead of its own, however it ends. The highest wins.
+void fail_run(int status);
+// Standard output can't be written: said once on standard error with the
+// reason `error` (an errno), and the run ends with status 1. A closed pipe is
+// not a failure to report: what the reader didn't want is dropped.
+void lose_output(int error);
+bool output_lost();
 // Shows one line about a fatal error and ends the program with `status`.
 [[noreturn]] void fatal(std::string_view message, int status);
 

@@ -19,17 +19,20 @@ ssize_t write_console(void*, const char* bytes, size_t size) {
     return static_cast<ssize_t>(size);
 }
 
-// The rest of the line being read; the C library asks for it in pieces.
+// What was read of standard input and not yet handed to the C library, which
+// asks for it in pieces of its buffer's size.
 std::string pending_input;
+std::size_t pending_at = 0;
 
 ssize_t read_console(void*, char* out, size_t size) {
-    if (pending_input.empty()) {
-        pending_input = read_input_line();
+    if (pending_at == pending_input.size()) {
+        pending_input = read_input_line(size);
+        pending_at = 0;
         if (pending_input.empty()) return 0;   // end of input
     }
-    const size_t n = std::min(size, pending_input.size());
-    std::memcpy(out, pending_input.data(), n);
-    pending_input.erase(0, n);
+    const size_t n = std::min(size, pending_input.size() - pending_at);
+    std::memcpy(out, pending_input.data() + pending_at, n);
+    pending_at += n;
     return static_cast<ssize_t>(n);
 }
 

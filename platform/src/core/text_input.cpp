@@ -27,9 +27,11 @@ std::optional<std::uint8_t> TextInput::next_char() {
     return cp866.value_or('?');
 }
 
-std::string TextInput::line() {
+std::string TextInput::line(std::size_t max) {
     std::string line;
-    while (auto ch = next_char()) {
+    while (line.size() < max) {
+        const auto ch = next_char();
+        if (!ch) break;
         line += static_cast<char>(*ch == '\r' ? '\n' : *ch);
         if (line.back() == '\n') break;
     }

@@ -16,8 +16,9 @@ public:
     // comes as Enter ('\r'), a character that has no byte as '?'. nullopt at
     // the end of the input.
     std::optional<std::uint8_t> next_char();
-    // One line, its newline included, or "" at the end of the input.
-    std::string line();
+    // One line, its newline included, or "" at the end of the input; at most
+    // `max` bytes of it, the rest left for the next call.
+    std::string line(std::size_t max = std::string::npos);
     // Whether a character can be read without waiting, after waiting up to
     // `timeout_ms` for one (-1: as long as it takes).
     bool ready(int timeout_ms = 0) { return pos_ < buffer_.size() || fill(timeout_ms); }

@@ -64,7 +64,7 @@ void TextScreen::stream_put(std::uint8_t ch) {
     case '\a': return;
     case '\t':
         do put_cell(' ', true);
-        while (column_ % 8 != 0);
+        while (column_ % kTab != 0);
         return;
     default: put_cell(ch, true);
     }

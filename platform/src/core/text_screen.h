@@ -14,6 +14,7 @@ public:
     static constexpr std::size_t kRowBytes = kColumns * 2;
     static constexpr std::size_t kMemorySize = 32768;
     static constexpr std::uint8_t kNormalAttribute = 7;
+    static constexpr int kTab = 8;   // tab stops of standard output: every 8 columns
 
     std::array<std::uint8_t, kMemorySize> memory{};
 
@@ -36,7 +37,7 @@ public:
     // "\r" to column 1, "\b" one column left.
     void console_put(std::uint8_t ch);
     // A standard-output write: characters only, cells keep their attribute;
-    // "\n" to column 1 of the next row, tab to the next multiple of 8.
+    // "\n" to column 1 of the next row, tab to the next multiple of kTab.
     void stream_put(std::uint8_t ch);
     // The line editor's erase: one column back, blank the cell, stay there.
     void erase_back();

@@ -1,6 +1,8 @@
 #include "headless.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -124,8 +126,13 @@ private:
         key_snaps_.clear();
     }
 
-    void snap(const Model& m, const std::string& name) const {
-        if (!dump_dir_.empty()) write_dump(m, dump_dir_, name);
+    // A dump that can't be written fails the run: the dumps are what it is for.
+    void snap(const Model& m, const std::string& name) {
+        if (dump_dir_.empty() || dump_failed_) return;
+        if (write_dump(m, dump_dir_, name)) return;
+        dump_failed_ = true;
+        fail_run(2);
+        if (!finished_) end_program(2);
     }
 
     std::vector<ScriptItem> items_;
@@ -136,11 +143,27 @@ private:
     std::vector<std::pair<std::uint64_t, std::string>> timed_snaps_;   // (due time, name)
     std::vector<std::string> key_snaps_;   // taken when the next key is given
     bool finished_ = false;
+    bool dump_failed_ = false;
 };
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// The whole of the file at `path`; false with `error` when it can't be read,
+// a folder included.
+bool read_file(const std::string& path, std::string& text, std::string& error) {
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+        std::ostringstream all;
+        all << file.rdbuf();   // a folder opens, but gives nothing and sets errno
+        text = all.str();
+        if (!file.bad() && errno != EISDIR) return true;
+    }
+    error = "cannot read the key script file " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+    return false;
 }
 
 }  // namespace
@@ -150,14 +173,7 @@ std::unique_ptr<Presenter> make_headless(Model& model, std::string& error) {
     if (const char* keys = std::getenv("PC_KEYS")) {
         text = keys;
     } else if (const std::string path = env("PC_KEYS_FILE"); !path.empty()) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            error = "cannot read the key script file " + path;
-            return nullptr;
-        }
-        std::ostringstream all;
-        all << file.rdbuf();
-        text = all.str();
+        if (!read_file(path, text, error)) return nullptr;
     }
     auto parsed = parse_key_script(text);
     if (!parsed.error.empty()) {

@@ -84,12 +84,20 @@ ScriptResult parse_key_script(std::string_view text) {
         if (text[pos] == '"') {
             std::string quoted;
             std::size_t end = pos + 1;
+            bool bad_escape = false;
             for (; end < text.size() && text[end] != '"'; ++end) {
-                if (text[end] == '\\' && end + 1 < text.size()) ++end;
+                if (text[end] == '\\' && end + 1 < text.size()) {
+                    ++end;
+                    bad_escape |= text[end] != '"' && text[end] != '\\';
+                }
                 quoted += text[end];
             }
             if (end >= text.size()) {
                 result.error = bad(text.substr(pos), "unterminated quote");
+                return result;
+            }
+            if (bad_escape) {
+                result.error = bad(text.substr(pos, end + 1 - pos), "only \\\" and \\\\ are escapes in quoted text");
                 return result;
             }
             if (!type_text(quoted, items)) {

@@ -51,7 +51,7 @@ public:
         }
     }
 
-    std::optional<std::string> read_line(Model&) override { return input_.line(); }
+    std::optional<std::string> read_line(Model&, std::size_t max) override { return input_.line(max); }
 
     // Positions and colours are dropped: "\r" and the console's other controls
     // vanish, everything else goes out as UTF-8.
@@ -63,7 +63,7 @@ public:
             else if (b == '\r' || b == '\a' || b == '\b' || b == 0) continue;
             else append_utf8(out, cp866_to_unicode(b));
         }
-        write_all(1, out);
+        if (!output_lost() && !write_all(1, out)) lose_output(errno);
     }
 
     bool open_graphics(Model&) override { return false; }

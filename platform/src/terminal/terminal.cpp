@@ -110,9 +110,9 @@ public:
     void poll_keys(Model& m, bool idle) override { wait(m, m.clock.ms() + (idle ? kIdlePollMs : 0), true); }
     void pause(Model& m, unsigned ms) override { wait(m, m.clock.ms() + ms, false); }
 
-    std::optional<std::string> read_line(Model& m) override {
+    std::optional<std::string> read_line(Model& m, std::size_t max) override {
         present(m);
-        if (piped_) return piped_->line();
+        if (piped_) return piped_->line(max);
         return std::nullopt;   // the platform's line editor echoes into the model
     }
 
