@@ -95,21 +95,47 @@ void BM_PictureColours(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureColours)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// The search, with the steps it made as a counter and as its items, so that
+// the time per item is that of one trial step.
+void search(benchmark::State& state) {
+    long steps = 0;
+    for (auto _ : state) steps = alfa_search().steps;
+    state.counters["steps"] = static_cast<double>(steps);
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+
 // The search after the first run from the initial values.
 void BM_StepMultiplierSearch(benchmark::State& state) {
     reset_state();
     run_descent();
-    for (auto _ : state) benchmark::DoNotOptimize(alfa_search());
+    search(state);
 }
 BENCHMARK(BM_StepMultiplierSearch)->Unit(benchmark::kMillisecond);
 
-// A trial that circles for ever runs to its step limit.
+// Function 3 from (0, 0): from 0.449 on the trials circle round the settling
+// point until 0.5 leaves the box; each is passed over once it is back where it
+// was.
 void BM_StepMultiplierSearchWithCirclingTrial(benchmark::State& state) {
     reset_state();
     nfunc = 3;
     fst = vect(0, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(alfa_search());
+    search(state);
 }
 BENCHMARK(BM_StepMultiplierSearchWithCirclingTrial)->Unit(benchmark::kMillisecond);
+
+// The longest search found, one the program can reach (its run converges):
+// function 3 from (-11, -5), E 1e-9, bounds of +-1e38, where every multiplier
+// up to 1 is tried and many trials circle or drift far. Its time per step
+// times kSearchSteps is the longest any search can take.
+void BM_StepMultiplierSearchLongest(benchmark::State& state) {
+    reset_state();
+    nfunc = 3;
+    fst = vect(-11, -5);
+    dat.e = 1e-9f;
+    min = vect(-1e38f, -1e38f);
+    max = vect(1e38f, 1e38f);
+    search(state);
+}
+BENCHMARK(BM_StepMultiplierSearchLongest)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,22 +57,30 @@ struct trial_result {
     long steps;
 };
 
+// Steps between two looks at whether a trial has come back to a point it had.
+constexpr long kLook = 1024;
+
 // One trial of the step-multiplier search from fst with multiplier alm, of at
 // most `limit` steps: converged when the gradient norm before a step is at most
 // E (that step counted), left_box when the point is no longer strictly inside,
-// unsettled when it runs out of steps or stops moving. A step that leaves the
-// point where it was (the step below the spacing of floats there) would be
-// repeated for ever, so the trial ends at once.
+// unsettled when it runs out of steps or has come back to where it was kLook
+// steps before. A step depends on nothing but its point, so such a trial
+// repeats those steps for ever: a point that stopped moving (its step below the
+// spacing of floats there), or one that circles with a period dividing kLook.
 trial_result trial(float alm, long limit) {
     vect p = fst;
-    for (long count = 1; count <= limit; ++count) {
-        if (!inside_box(p)) return {trial_end::left_box, count - 1};
-        const vect next = p - gradient_step(p, alm);
-        if (dat.grad <= dat.e) return {trial_end::converged, count};
-        if (next.x == p.x && next.y == p.y) return {trial_end::unsettled, count};
-        p = next;
+    long count = 0;
+    while (count < limit) {
+        const vect mark = p;
+        for (const long end = std::min(limit, count + kLook); count < end;) {
+            if (!inside_box(p)) return {trial_end::left_box, count};
+            p = p - gradient_step(p, alm);
+            ++count;
+            if (dat.grad <= dat.e) return {trial_end::converged, count};
+        }
+        if (p.x == mark.x && p.y == mark.y) break;
     }
-    return {trial_end::unsettled, limit};
+    return {trial_end::unsettled, count};
 }
 
 }  // namespace
@@ -117,12 +125,12 @@ float run_value() { return dat.i > 0 ? xq[dat.i - 1].func : func(cur.x, cur.y); 
 // the search's bounds end it; alfa Max is then the last multiplier tried that
 // did not leave. Among the trials that converge, only a strictly smaller step
 // count replaces the best, so the smallest multiplier wins a tie.
-alfa_result alfa_search() {
+alfa_result alfa_search(long bound) {
     alfa_result result{0, 0, 0, 0, 0};
     float alm = 0.001f;
     long best = 10000;
-    for (int tried = 0; tried < kTrials && result.steps < kSearchSteps; ++tried) {
-        const trial_result t = trial(alm, std::min(kTrialSteps, kSearchSteps - result.steps));
+    for (int tried = 0; tried < kTrials && result.steps < bound; ++tried) {
+        const trial_result t = trial(alm, std::min(kTrialSteps, bound - result.steps));
         result.steps += t.steps;
         if (t.end == trial_end::left_box) break;
         if (t.end == trial_end::converged) {

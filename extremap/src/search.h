@@ -71,8 +71,8 @@ float run_value();
 // bounds (descent only). The multipliers 0.001, 0.002, ... are tried until the
 // first whose trial leaves the box; a trial that settles nowhere inside the box
 // has not converged and is passed over. The whole search is bounded: at most
-// kTrials multipliers, kTrialSteps steps for one trial and kSearchSteps steps
-// in all, whichever ends it first.
+// kTrials multipliers, kTrialSteps steps for one trial and `bound` steps in
+// all, whichever ends it first.
 struct alfa_result {
     double max;        // alfa Max: the multiplier before the one that left the box
     float optimal;     // alfa Optimalnoe, valid when optimal_steps > 0
@@ -83,7 +83,7 @@ struct alfa_result {
 inline constexpr long kTrialSteps = 100000;     // a trial not settled by then has not converged
 inline constexpr int kTrials = 1000;            // multipliers tried at most: 0.001 up to about 1
 inline constexpr long kSearchSteps = 10000000;  // steps of all trials together
-alfa_result alfa_search();
+alfa_result alfa_search(long bound = kSearchSteps);
 
 // Writes records 0 .. dat.i - 1 of xq to `path`, CR LF after each line.
 // False when the file cannot be created or written.

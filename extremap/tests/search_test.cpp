@@ -244,6 +244,7 @@ TEST_F(Search, StepMultiplierSearchEnds) {
         // A negative E is never reached; the search still ends where 0.063 leaves.
         {"no trial converges", 1, vect(11, 5), -1, "0.062000", "0.0000", 0, 0},
         // From 0.449 on the trials circle for ever; 0.5 is the first to leave.
+        // Each circling trial ends within 2048 steps, back where it was.
         {"circling trials are passed over", 3, vect(0, 0), 0.001f, "0.499997", "0.2930", 10, 472},
         // Every trial converges at its first step and none leaves the box.
         {"every trial converges at once", 1, vect(11, 5), 1000, "0.999991", "0.0010", 1, kTrials},
@@ -262,30 +263,28 @@ TEST_F(Search, StepMultiplierSearchEnds) {
     }
 }
 
-// Trials that neither settle nor leave, one after the other: the search stops
-// at its bound on the steps of all trials, with the last multiplier tried as
-// alfa Max.
+// The search from the initial values makes 24091 steps in all; a smaller
+// bound on them ends it early, with the last multiplier tried as alfa Max,
+// also when that trial was cut short.
 TEST_F(Search, StepMultiplierSearchStopsAtItsBound) {
     struct Case {
-        const char* what;
-        int n;
-        vect start;
-        float e;
+        long bound;
         const char* max;
+        const char* optimal;
         int converged;
+        long steps;
     } cases[] = {
-        {"E below what floats reach", 3, vect(11, 5), 1e-9f, "0.365999", 263},
-        {"a negative E", 3, vect(0, 0), -1, "0.393998", 0},
+        {1000, "0.001000", "0.0000", 0, 1000},   // inside the first trial
+        {5000, "0.002000", "0.0010", 1, 5000},
+        {20000, "0.033000", "0.0320", 32, 20000},
+        {kSearchSteps, "0.062000", "0.0570", 62, 24091},
     };
     for (const Case& c : cases) {
-        reset_state();
-        nfunc = c.n;
-        fst = c.start;
-        dat.e = c.e;
-        const alfa_result r = alfa_search();
-        EXPECT_EQ(r.steps, kSearchSteps) << c.what;
-        EXPECT_EQ(shown("%f", r.max), c.max) << c.what;
-        EXPECT_EQ(r.converged, c.converged) << c.what;
+        const alfa_result r = alfa_search(c.bound);
+        EXPECT_EQ(r.steps, c.steps) << c.bound;
+        EXPECT_EQ(shown("%f", r.max), c.max) << c.bound;
+        EXPECT_EQ(shown("%.4f", r.optimal), c.optimal) << c.bound;
+        EXPECT_EQ(r.converged, c.converged) << c.bound;
     }
 }
 

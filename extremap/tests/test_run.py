@@ -187,9 +187,9 @@ class OutsideAndLimits(RunCase):
         cases = [
             # alfa 0.001 to 0.005 stop moving short of E: the search goes on to 0.063.
             (f3_keys(e="1e-5", alfa="0.05"), "136", "0.062000", "0.0580"),
-            # Function 3 with an E floats do not reach: trials circle until the
-            # search's bound on its steps ends it, at 0.366.
-            (f"{FUNCTION_3} {f3_keys(e='1e-9')}", "266", "0.365999", "0.3200"),
+            # Function 3 with an E floats hardly reach: 112 of the 381 trials
+            # circle round the settling point; 0.382 is the first to leave.
+            (f"{FUNCTION_3} {f3_keys(e='1e-9')}", "266", "0.380999", "0.3200"),
         ]
         for keys, index, alfa_max, optimal in cases:
             with self.subTest(keys=keys):
