@@ -148,14 +148,16 @@ class Parameters(ReaderTestCase):
                                      param_line("Lessons", "texts/", before="\t", after="\t║")],
             "values to the line end, CR LF": [param_line("Contents", "texts/oglav.txt", after=""),
                                               param_line("Lessons", "texts/", after="")],
-            "one parameter only: empty prefixes": [param_line("Contents", "texts/oglav.txt", after="")],
+            "one parameter, no newline after it: empty prefixes": [param_line("Contents", "texts/oglav.txt")],
         }
         for name, lines in cases.items():
             with self.subTest(name):
                 lesson_name = "A.TXT" if len(lines) > 1 else "texts/A.TXT"
-                end = "\r\n" if "CR LF" in name else "\n"
+                params = cp866(lines, end="\r\n" if "CR LF" in name else "\n")
+                if "no newline" in name:
+                    params = params.rstrip(b"\n")
                 files = installation({"oglav.txt": ["C 001", link(lesson_name)], "A.TXT": ["A 001"]},
-                                     params=cp866(lines, end=end))
+                                     params=params)
                 result = self.run_sovel(files, "snap:start Up Enter snap:a")
                 self.assertRow(result.dump("start"), 1, "C 001")
                 self.assertRow(result.dump("a"), 1, "A 001")
