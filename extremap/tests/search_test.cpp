@@ -301,12 +301,17 @@ std::string file_text(const char* path) {
     return all.str();
 }
 
+// The test's own file in the working folder, removed however the test ends.
+struct scratch_file {
+    const char* path = "extremap_data_test.txt";
+    ~scratch_file() { std::remove(path); }
+};
+
 TEST_F(Search, DataFileHasOneCrLfLinePerRecord) {
     run_descent();
-    const char* path = "extremap_data_test.txt";
-    ASSERT_TRUE(write_data(path));
-    const std::string text = file_text(path);
-    std::remove(path);
+    const scratch_file file;
+    ASSERT_TRUE(write_data(file.path));
+    const std::string text = file_text(file.path);
     std::istringstream lines(text);
     std::string line;
     int n = 0;
@@ -326,13 +331,12 @@ TEST_F(Search, DataFileHasOneCrLfLinePerRecord) {
 }
 
 TEST_F(Search, DataFileBeforeAnyRunIsEmptyAndOverwritten) {
-    const char* path = "extremap_data_test.txt";
+    const scratch_file file;
     run_descent();
-    ASSERT_TRUE(write_data(path));
+    ASSERT_TRUE(write_data(file.path));
     dat.i = 0;
-    ASSERT_TRUE(write_data(path));
-    EXPECT_EQ(file_text(path), "");
-    std::remove(path);
+    ASSERT_TRUE(write_data(file.path));
+    EXPECT_EQ(file_text(file.path), "");
 }
 
 TEST_F(Search, DataFileThatCannotBeWrittenIsReported) {
