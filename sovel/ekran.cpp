@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <span>
 
-#include "inp_klaw.h"
 #include "pc/console.h"
 #include "sound_.h"
 

@@ -4,7 +4,6 @@
 #include "inp_klaw.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

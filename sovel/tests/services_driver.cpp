@@ -1,7 +1,6 @@
 // Runs the tutor's service units case by case for the scenario tests:
 // services_driver CASE [ARGS...]. What a case finds is written, one line
 // at a time, to out.txt in the working folder (code page 866).
-#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -96,13 +95,13 @@ void ws(const Args& a) {
 }
 
 void cmt(const Args& a) {
-    // The caller's text is a small array: the default question must not be
-    // written into it.
-    char question[40];
-    std::snprintf(question, sizeof question, "%s", a.at(0).c_str());
+    // The caller's text is exactly as large as it is: the default question
+    // must not be written into it.
+    std::vector<char> question(a.at(0).begin(), a.at(0).end());
+    question.push_back('\0');
     pc::gotoxy(7, 9);
-    const char answer = Cmt_(question, 1, 1);
-    out("answer=%c text=%s cursor=%d,%d", answer, question, pc::wherex(), pc::wherey());
+    const char answer = Cmt_(question.data(), 1, 1);
+    out("answer=%c text=%s cursor=%d,%d", answer, question.data(), pc::wherex(), pc::wherey());
 }
 
 // WWS_go_ on a text of is characters and a terminator, exactly that large.
