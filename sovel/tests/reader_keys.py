@@ -111,15 +111,6 @@ class Keys(ReaderTestCase):
         self.assertBar(short, 25)
         self.assertWindow(result.dump("short60"), lines[60:84])
 
-    def test_50_line_mode_with_a_short_file(self):
-        lines = lesson("C", 10)
-        result = self.run_sovel(installation({"oglav.txt": lines}), f"F3 Down {look('down')} snap:tall")
-        tall = result.dump("tall")
-        self.assertWindow(tall, lines)
-        self.assertDots(tall, range(11, 45))
-        self.assertEqual(messages(result, "down"), ["Экран_НЗ"])
-        self.assertBar(tall, 45)
-
     def test_a_key_while_the_window_is_refilled_is_consumed(self):
         # The lesson's long line holds the refill with its message; a key given
         # then is read and dropped, F1 with a beep of 500 Hz.

@@ -7,16 +7,21 @@ from reader_common import PROGRAM, TEXT, ReaderTestCase, cp866, installation, le
 
 
 class Filling(ReaderTestCase):
-    def test_short_file_shows_dots_below_and_pgdn_reports_the_bottom(self):
+    def test_short_file_shows_dots_below_in_both_modes(self):
         lines = lesson("C", 10)
-        result = self.run_sovel(installation({"oglav.txt": lines}), f"snap:start PgDn {look('pg')} snap:after")
-        start = result.dump("start")
-        self.assertWindow(start, lines)
-        self.assertDots(start, range(11, 25))
-        self.assertBar(start, 25)
-        self.assertEqual(messages(result, "pg"), ["Дно_Сниз"])
-        self.assertEqual(result.dump("after").lines, start.lines)
-        self.assertStatus(result, 124)
+        for mode, bottom in [("", 25), ("F3", 45)]:
+            with self.subTest(bottom=bottom):
+                result = self.run_sovel(installation({"oglav.txt": lines}),
+                                        f"{mode} snap:start PgDn {look('pg')} Down {look('down')} snap:after")
+                start = result.dump("start")
+                self.assertWindow(start, lines)
+                self.assertDots(start, range(11, bottom))
+                self.assertBar(start, bottom)
+                self.assertEqual(messages(result, "pg"), ["Дно_Сниз"])
+                self.assertEqual(messages(result, "down"), ["Экран_НЗ"])
+                self.assertEqual(result.dump("after").lines, start.lines)
+                self.assertBar(result.dump("after"), bottom)
+                self.assertStatus(result, 124)
 
     def test_exactly_24_lines_need_a_second_pgdn_to_reach_the_bottom(self):
         lines = lesson("C", 24)
