@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 import pcrun
-from tables_fixture import (FILE_END, TABLE_END, colour_fields, data_file, drive, end_line, header, pattern_attr,
+from tables_fixture import (DRIVER, FILE_END, TABLE_END, colour_fields, data_file, drive, end_line, header, pattern_attr,
                             pattern_char, pattern_row, table)
 
 BLANK_ATTR = 0x07
@@ -269,12 +269,21 @@ class Opener(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertEqual(result.read_file("result.txt", binary=True), b"END=1 file=1\n" + text + text)
 
     def test_read_only_file_opens_for_reading(self):
+        # A file the user may only read: as root, the driver runs as nobody,
+        # for whom the permissions hold.
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "f.txt")
             with open(path, "wb") as file:
                 file.write(b"text\n")
             os.chmod(path, 0o444)
-            result = drive("open", "f.txt", "r", "0", cwd=folder)
+            os.chmod(folder, 0o777)
+            args = ("open", "f.txt", "r", "0")
+            if os.geteuid() == 0:
+                result = pcrun.run("/usr/bin/setpriv", args=("--reuid=65534", "--regid=65534", "--clear-groups",
+                                                            DRIVER, *args), cwd=folder, env={"PC_DUMP_DIR": None})
+            else:
+                result = drive(*args, cwd=folder)
+            self.assertEqual(result.status, 0, result.context())
             self.assertEqual(result.read_file("result.txt"), "END=1 file=1\ntext\ntext\n")
 
     def test_write_mode_empties_the_file(self):
