@@ -65,7 +65,7 @@ void put_glyph(char key) {
 // Step 1 of Klaw_: ticks of DELAY(2) while no key is waiting; the held tone
 // is cut when ii reaches dl * 10. False when polling found no key.
 bool wait_for_key(int& ii, int dl, bool poll) {
-    const int cut = dl * 10;
+    const long long cut = 10LL * dl;
     if (poll) {
         if (pc::kbhit()) return true;
         ++ii;
@@ -76,7 +76,8 @@ bool wait_for_key(int& ii, int dl, bool poll) {
         }
         return false;
     }
-    if (pc::wait_key(static_cast<unsigned>(std::max(cut - ii, 1)) * kTickMs)) return true;
+    const long long ticks = std::max(cut - ii, 1LL);
+    if (pc::wait_key(static_cast<unsigned>(std::min<long long>(ticks * kTickMs, kLongWaitMs)))) return true;
     pc::nosound();
     ii = 0;
     // The speaker is silent now: the later cuts of the tick loop change nothing.
