@@ -48,3 +48,9 @@ set_property(TEST sovel_course_check APPEND PROPERTY ENVIRONMENT
     "COURSE_CP866=$<TARGET_FILE:course_cp866>"
     "COURSE_CMAKE=${CMAKE_COMMAND}"
     "COURSE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+# The check puts a file into the installation's test folder while it rebuilds;
+# tests that copy the installation wait for it rather than meet it half-done.
+set_property(TEST sovel_course_check APPEND PROPERTY RESOURCE_LOCK sovel_course_installation)
+if(TEST sovel_tryout)
+  set_property(TEST sovel_tryout APPEND PROPERTY RESOURCE_LOCK sovel_course_installation)
+endif()

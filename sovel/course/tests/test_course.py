@@ -239,6 +239,10 @@ class Installation(unittest.TestCase):
             for name in names:
                 yield os.path.join(folder, name)
 
+    def course_file_times(self, tests):
+        return {path: os.stat(path).st_mtime_ns for path in self.installed_files()
+                if not path.startswith(os.path.join(tests, ""))}
+
     def test_no_byte_the_try_out_takes_for_the_end(self):
         for path in self.installed_files():
             self.assertNotIn(b"\xff", read(path), path)
@@ -253,9 +257,9 @@ class Installation(unittest.TestCase):
             f.write("int main(void) { return 0; }\n")
         try:
             subprocess.run(build, check=True, capture_output=True)
-            times = {path: os.stat(path).st_mtime_ns for path in self.installed_files()}
+            times = self.course_file_times(tests)
             subprocess.run(build, check=True, capture_output=True)
-            self.assertEqual({path: os.stat(path).st_mtime_ns for path in self.installed_files()}, times)
+            self.assertEqual(self.course_file_times(tests), times, "files rewritten by a rebuild")
             self.assertEqual(read(mine), b"int main(void) { return 0; }\n")
         finally:
             os.remove(mine)
