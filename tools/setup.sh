@@ -4,6 +4,16 @@
 # With PC_BUILD_TARGET set, only that target (and what it needs) is built.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$1; shift
+
+# One set-up and build at a time in a build folder: parallel ./run and ./test
+# wait here for each other instead of linking half-built objects.
+mkdir -p "$build"
+exec 9>"$build/.setup.lock"
+if ! flock -n 9; then
+  echo "Waiting for another set-up or build in $build ..." >&2
+  flock 9
+fi
 
 packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev libgtest-dev
           console-cyrillic ncurses-term tmux xvfb xauth xdotool python3 libbenchmark-dev)
@@ -21,6 +31,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
 fi
 
-build=$1; shift
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)" ${PC_BUILD_TARGET:+--target "$PC_BUILD_TARGET"} >&2

@@ -38,6 +38,16 @@ class WaysOut(TerminalTest):
                 # The last screen stays in the terminal, as it did on the PC.
                 self.assertIn(ready, pane.screen())
 
+    def test_terminals_that_cant_show_the_screen_are_refused(self):
+        for term, why in (("dumb", "can't place the cursor"), ("no-such-terminal", "is not known here"),
+                          (None, "TERM is not set")):
+            with self.subTest(term=term):
+                pane = self.run_pane([bin_path("keyview")], term=term, unset=() if term else ("TERM",))
+                self.assertEqual(pane.status(), 2)
+                self.assertIn(why, pane.stderr())
+                self.assertIn("PC_BACKEND=plain", pane.stderr())
+                self.assertRestored(pane)
+
     def test_exit_before_anything_is_drawn(self):
         pane = self.run_pane([probe_path(), "exit7"])
         self.assertEqual(pane.status(), 7)

@@ -122,19 +122,28 @@ class Graphics(TerminalTest):
         self.assertRestored(pane)
 
     def test_graph_opens_in_a_window_and_the_terminal_comes_back_after_it(self):
+        # PC_SCALE larger than the desktop is cut to fit, and said on
+        # standard error once the program's screen has left the terminal.
         display = start_xvfb(self)
-        pane = self.run_pane([bin_path("resline")], env={"DISPLAY": display})
+        pane = self.run_pane([bin_path("resline")], env={"DISPLAY": display, "PC_SCALE": "16"})
         wait_for_menu(pane)
         menu = looks(pane.cells())
         self.assertFalse(root_has_pixels(display), "nothing on the display before the graph")
         pane.send("x")
         pane.send("2", "Enter")
-        pane.wait_for_text("Uupr = f(Upz)")
+        pane.wait_for_text("The graphics screen is open in a window of its own.")
+        self.assertIn("closing the window or Ctrl+C here ends it.", pane.screen())
         pane.wait_for(lambda: root_has_pixels(display) is not False, "the graph's window")
         pane.send("Enter")   # a key typed in the terminal closes the graph
         wait_for_menu(pane)
         self.assertEqual(looks(pane.cells()), menu)
         pane.wait_for(lambda: root_has_pixels(display) is not True, "the window to close")
+        self.assertEqual(pane.stderr(), "")
+        pane.send("x")
+        pane.send("3", "Enter")
+        self.assertEqual(pane.status(), 1)
+        self.assertEqual(pane.stderr(), "PC_SCALE=16 does not fit the desktop of 1024 x 768: "
+                                        "the window is drawn at scale 1.\n")
 
 
 def looks(cells):

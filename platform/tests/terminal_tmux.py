@@ -12,6 +12,7 @@ the terminal right itself: what `stty -g` says after the program is what the
 program left.
 """
 
+import atexit
 import os
 import shlex
 import shutil
@@ -107,21 +108,35 @@ def apply_sgr(params, fg, bg, bold):
 
 
 class Pane:
-    """One program in a fresh 80 x 25 (or other) tmux pane."""
+    """One program in a fresh 80 x 25 (or other) tmux pane. Its tmux server
+    and folder go away with close(), at the latest when the test process
+    exits; and the server ends by itself once the test process is gone, even
+    killed."""
 
     _count = 0
+    _open = set()
 
     def __init__(self, argv, term="tmux-256color", size=(80, 25), env=None, unset=()):
         Pane._count += 1
         self.server = f"pcterm-{os.getpid()}-{Pane._count}"
         self.dir = tempfile.mkdtemp(prefix="pcterm-")
-        variables = {"PC_BACKEND": "terminal", "TERM": term, **(env or {})}
+        Pane._open.add(self)
+        try:
+            self._start(argv, term, size, env, unset)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, argv, term, size, env, unset):
+        variables = {"PC_BACKEND": "terminal", **({"TERM": term} if term else {}), **(env or {})}
         command = ["env"] + [f"-u{name}" for name in unset] + [f"{k}={v}" for k, v in variables.items()]
         command += list(argv)
         d = shlex.quote(self.dir)
         # Ctrl+C goes to the whole foreground group: the shell must outlive it.
+        # The pane stays after the program, to be read, while the test runs.
         script = (f"trap : INT; ulimit -c 0; stty -g > {d}/before; {shlex.join(command)} 2> {d}/stderr; echo $? > {d}/status.new; "
-                  f"mv {d}/status.new {d}/status; stty -g > {d}/after; exec sleep 3600")
+                  f"mv {d}/status.new {d}/status; stty -g > {d}/after; "
+                  f"while kill -0 {os.getpid()} 2>/dev/null; do sleep 1; done")
         self.tmux("new-session", "-d", "-s", "t", "-x", str(size[0]), "-y", str(size[1]),
                   shlex.join(["sh", "-c", script]))
 
@@ -132,6 +147,7 @@ class Pane:
         self.close()
 
     def close(self):
+        Pane._open.discard(self)
         subprocess.run(["tmux", "-L", self.server, "kill-server"], capture_output=True)
         socket = os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}", self.server)
         if os.path.exists(socket):
@@ -220,6 +236,12 @@ class Pane:
                 return f.read()
         except OSError:
             return ""
+
+
+@atexit.register
+def _close_panes():
+    for pane in list(Pane._open):
+        pane.close()
 
 
 class TerminalTest(unittest.TestCase):

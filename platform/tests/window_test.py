@@ -3,6 +3,7 @@ back, is the headless dump of the same keys; keys typed into the window reach
 the program as their codes; a waiting program takes no processor; every way
 out ends the program. Without Xvfb the tests that need a display are skipped."""
 
+import atexit
 import os
 import select
 import shutil
@@ -30,17 +31,21 @@ def headless_picture(program, keys="", args=()):
 
 
 class XServer:
-    """A private Xvfb on a free display that it picks itself."""
+    """A private Xvfb on a free display that it picks itself; stopped by
+    stop(), at the latest when the test process exits."""
+
+    running = set()
 
     def __init__(self, size="1024x768"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        XServer.running.add(self)
         os.close(write_end)
         try:
             self.display = ":" + self._read_display_number(read_end)
-        except RuntimeError:
+        except BaseException:
             self.stop()
             raise
         finally:
@@ -59,6 +64,7 @@ class XServer:
         return text.decode().strip()
 
     def stop(self):
+        XServer.running.discard(self)
         self.process.terminate()
         try:
             self.process.wait(timeout=10)
@@ -70,6 +76,12 @@ class XServer:
         done = subprocess.run(args, env=dict(os.environ, DISPLAY=self.display), check=True,
                               stdout=subprocess.PIPE if capture else subprocess.DEVNULL, timeout=WAIT_S)
         return done.stdout
+
+
+@atexit.register
+def _stop_servers():
+    for server in list(XServer.running):
+        server.stop()
 
 
 class WindowProgram:
@@ -246,6 +258,14 @@ class Pictures(WindowTestCase):
 class FittedScale(WindowTestCase):
     """Without PC_SCALE the scale is the largest whole factor at which the
     graphics screen and a title bar fit the desktop."""
+
+    def test_a_scale_larger_than_the_desktop_is_cut_and_said(self):
+        run = self.start("keyview", scale=16)
+        run.expect_picture(headless_picture("keyview"), 1)
+        self.assertEqual(run.stderr(), "PC_SCALE=16 does not fit the desktop of 1024 x 768: "
+                                       "the window is drawn at scale 1.\n")
+        run.keys("Escape", "Escape")
+        run.expect_end(0)
 
     def test_scale_fits_the_desktop(self):
         menu = headless_picture("keyview")

@@ -65,6 +65,16 @@ def run(program, keys="", args=(), env=None, files=None, cwd=None, stdin=None, s
     With `sound_log`, PC_SOUND_LOG is set and Result.tones() reads it.
     """
     work = tempfile.mkdtemp(prefix=f"pcrun-{os.path.basename(program)}-")
+    try:
+        done, dump_dir, cwd, tone_log = _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeout)
+    except BaseException:
+        shutil.rmtree(work, ignore_errors=True)   # a failed run leaves nothing behind
+        raise
+    return Result(program, keys, done, work, dump_dir, cwd, tone_log)
+
+
+def _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeout):
+    """run() inside its temporary folder `work`."""
     dump_dir = os.path.join(work, "dumps")
     os.makedirs(dump_dir)
     if cwd is None:
@@ -91,14 +101,15 @@ def run(program, keys="", args=(), env=None, files=None, cwd=None, stdin=None, s
     if isinstance(stdin, str):
         stdin = stdin.encode()
     command = [os.path.join(bin_dir(), program), *args]
+    if not os.path.exists(command[0]):
+        raise AssertionError(f"{command[0]} is not there: is it built?")
     try:
         done = subprocess.run(command, cwd=cwd, env=environment, timeout=timeout,
                               input=stdin if stdin is not None else b"",
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     except subprocess.TimeoutExpired as expired:
-        shutil.rmtree(work, ignore_errors=True)
         raise AssertionError(f"{program} did not end within {timeout} s (keys: {keys!r})") from expired
-    return Result(program, keys, done, work, dump_dir, cwd, tone_log)
+    return done, dump_dir, cwd, tone_log
 
 
 class Result:

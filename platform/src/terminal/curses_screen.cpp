@@ -83,9 +83,17 @@ bool CursesScreen::start(int in_fd, int out_fd, std::string& error) {
     out_ = fdopen(dup(out_fd), "w");
     in_ = fdopen(dup(in_fd), "r");
     if (out_ && in_) screen_ = newterm(nullptr, out_, in_);
-    if (!screen_) {
-        error = std::string("the terminal type TERM=") + term +
-                " is not known here; set TERM to a known one (xterm-256color, tmux-256color) or use PC_BACKEND=plain";
+    const char* const refusal = !screen_                  ? " is not known here"
+                              : !capability("cup")        ? " can't place the cursor"
+                                                          : nullptr;
+    if (refusal) {
+        if (screen_) {
+            endwin();
+            delscreen(screen_);
+            screen_ = nullptr;
+        }
+        error = std::string("the terminal type TERM=") + term + refusal +
+                "; set TERM to a known one (xterm-256color, tmux-256color) or use PC_BACKEND=plain";
         return false;
     }
     set_term(screen_);
@@ -153,16 +161,16 @@ void CursesScreen::repaint() {
 void CursesScreen::forget_shown() {
     werase(stdscr);   // also what lay beyond the cells: a notice, a screen of more rows
     shown_.assign(shown_.size(), kUnknown);
-    notice_shown_ = false;
+    notice_.clear();
 }
 
 void CursesScreen::show(const TextScreen& text) {
     const int rows = text.rows();
     if (LINES < rows || COLS < kColumns) {
-        show_notice(rows);
+        show_size_notice(rows);
         return;
     }
-    if (notice_shown_ || rows != shown_rows_) {
+    if (!notice_.empty() || rows != shown_rows_) {
         shown_.resize(static_cast<std::size_t>(rows) * kColumns);
         shown_rows_ = rows;
         forget_shown();
@@ -194,22 +202,26 @@ void CursesScreen::draw_cell(int column, int row, std::uint8_t ch, std::uint8_t 
 }
 
 // The size the screen needs, in as few words as fit.
-void CursesScreen::show_notice(int rows) {
-    if (notice_shown_) return;
-    const std::string lines[] = {
+void CursesScreen::show_size_notice(int rows) {
+    show_notice({
         "This program needs a terminal of " + std::to_string(kColumns) + " x " + std::to_string(rows) + ".",
         "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ": please make it larger.",
-    };
+    });
+}
+
+void CursesScreen::show_notice(const std::vector<std::string>& lines) {
+    if (lines == notice_) return;
     werase(stdscr);
-    const int top = std::max(0, LINES / 2 - 1);
-    for (int i = 0; i < 2 && top + i < LINES; ++i) {
+    const int count = static_cast<int>(lines.size());
+    const int top = std::max(0, (LINES - count) / 2);
+    for (int i = 0; i < count && top + i < LINES; ++i) {
         const int width = static_cast<int>(lines[i].size());
         mvwaddnstr(stdscr, top + i, std::max(0, (COLS - width) / 2), lines[i].c_str(), COLS);
     }
     show_cursor(false);
     wnoutrefresh(stdscr);
     doupdate();
-    notice_shown_ = true;
+    notice_ = lines;
 }
 
 void CursesScreen::show_cursor(bool visible) {

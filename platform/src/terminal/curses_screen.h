@@ -27,6 +27,9 @@ public:
     void stop();
 
     void show(const TextScreen& text);
+    // Shows `lines` centred on a blank terminal in place of the text screen,
+    // until the next show().
+    void show_notice(const std::vector<std::string>& lines);
     // The terminal's size may have changed: ask it, and draw everything anew.
     void resized();
     // Something else drew on the terminal: draw everything anew.
@@ -40,7 +43,7 @@ public:
 private:
     void set_modes(int in_fd) const;
     void set_up_colours();
-    void show_notice(int rows);
+    void show_size_notice(int rows);
     void draw_cell(int column, int row, std::uint8_t ch, std::uint8_t attribute) const;
     void show_cursor(bool visible);
     void forget_shown();
@@ -52,7 +55,7 @@ private:
     Colours colours_ = Colours::None;
     std::vector<std::uint32_t> shown_;   // char | attribute << 8 as last drawn; kUnknown when not known
     int shown_rows_ = 0;
-    bool notice_shown_ = false;
+    std::vector<std::string> notice_;    // the notice on show, if any
     int cursor_state_ = -1;
 };
 

@@ -36,6 +36,13 @@ constexpr int kIdlePollMs = 10;
 // How often a graphics window that has no descriptor to wait on is looked at.
 constexpr int kWindowPollMs = 10;
 
+// What the terminal shows while the graphics screen is in its window.
+const std::vector<std::string> kWindowNotice = {
+    "The graphics screen is open in a window of its own.",
+    "Keys typed here or in the window reach the program;",
+    "closing the window or Ctrl+C here ends it.",
+};
+
 unsigned esc_delay() {
     const char* value = std::getenv("ESCDELAY");   // the variable ncurses programs honour
     if (!value || !*value) return KeyDecoder::kDefaultEscDelayMs;
@@ -118,6 +125,7 @@ public:
 
     bool open_graphics(Model&) override {
         if (!window_) window_ = SdlScreen::open(window_error_);
+        if (window_) scale_notice_ = window_->scale_notice();
         return window_ != nullptr;
     }
 
@@ -142,6 +150,7 @@ public:
         curses_.stop();
         tty_guard::put_back();
         if (!m.graphics.open) write_all(out_fd_, screen_as_text(m.text));
+        if (!scale_notice_.empty()) std::fprintf(stderr, "%s\n", scale_notice_.c_str());   // once the screen is gone
     }
 
 private:
@@ -159,8 +168,11 @@ private:
     }
 
     void present(Model& m) {
-        curses_.show(m.text);
-        if (!window_) return;
+        if (!window_) {
+            curses_.show(m.text);
+            return;
+        }
+        curses_.show_notice(kWindowNotice);
         window_->show(m);
         if (!window_->pump(keys_, 0)) end_program(0);   // the window closed: the program with it
     }
@@ -216,6 +228,7 @@ private:
     std::vector<KeyCode> keys_;              // decoded, not yet queued
     std::unique_ptr<SdlScreen> window_;      // the graphics screen, while it is open
     std::string window_error_;
+    std::string scale_notice_;               // said after the program, where it stays readable
     LazySpeaker speaker_;
     std::optional<TextInput> piped_;         // standard input, when it is not the terminal: lines come from it
 };

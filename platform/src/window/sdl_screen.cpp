@@ -126,6 +126,7 @@ struct WindowImpl {
     bool visible = false;
     bool closed = false;
     int fd = -1;                          // the display connection, when it can be polled
+    std::string scale_notice;             // PC_SCALE was cut to fit the desktop
     std::vector<std::uint8_t> source;     // what the frame on show was made of
     std::vector<std::uint32_t> canvas;    // that frame scaled, ARGB
     std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
@@ -215,6 +216,7 @@ public:
     void show(const Model& model) override { impl_->show(model); }
     bool pump(std::vector<KeyCode>& keys, int timeout_ms) override;
     int event_fd() const override { return impl_->fd; }
+    const std::string& scale_notice() const override { return impl_->scale_notice; }
 
     std::unique_ptr<WindowImpl> impl_;
 };
@@ -245,7 +247,12 @@ std::unique_ptr<SdlScreen> open_window(std::string& error) {
         return nullptr;
     }
     const SDL_Rect usable = usable_bounds();
-    impl.scale = scale.value_or(fitting_scale(usable));
+    const int fitting = fitting_scale(usable);
+    impl.scale = std::min(scale.value_or(fitting), fitting);
+    if (scale && *scale > fitting)
+        impl.scale_notice = "PC_SCALE=" + std::to_string(*scale) + " does not fit the desktop of " +
+                            std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                            ": the window is drawn at scale " + std::to_string(fitting) + ".";
     const SDL_Point at = window_position(usable, impl.scale);
     impl.window = SDL_CreateWindow(program_invocation_short_name, at.x, at.y, kTextPixelWidth * impl.scale,
                                    kTextPixelHeight * impl.scale, SDL_WINDOW_HIDDEN);

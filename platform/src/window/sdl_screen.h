@@ -22,9 +22,9 @@ public:
     // Opens the window (hidden until the first show); nullptr with `error`
     // set (a hint on how to get a display included) when no display can be
     // reached. SDL's offscreen and dummy video drivers count as no display
-    // unless SDL_VIDEODRIVER asks for them. The scale is PC_SCALE (1 to 16)
-    // when set, else the largest at which the 640 x 480 screen and a title
-    // bar fit the desktop; an invalid PC_SCALE is an error.
+    // unless SDL_VIDEODRIVER asks for them. The scale is the largest at which
+    // the 640 x 480 screen and a title bar fit the desktop, or PC_SCALE (1 to
+    // 16) when it is set and no larger; an invalid PC_SCALE is an error.
     // SDL itself lives in a module loaded at the first open, so a program that
     // never opens a window never loads it.
     static std::unique_ptr<SdlScreen> open(std::string& error);
@@ -45,6 +45,10 @@ public:
     // connection may read events ahead while it draws: call pump(keys, 0)
     // after show() and before waiting on this descriptor.
     virtual int event_fd() const = 0;
+
+    // What to tell the user when PC_SCALE was larger than the desktop allows
+    // and was cut; empty otherwise.
+    virtual const std::string& scale_notice() const = 0;
 
     SdlScreen() = default;
     SdlScreen(const SdlScreen&) = delete;

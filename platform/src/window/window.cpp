@@ -92,6 +92,7 @@ private:
 std::unique_ptr<Presenter> make_window(Model&, std::string& error) {
     auto screen = SdlScreen::open(error);
     if (!screen) return nullptr;
+    if (const auto& notice = screen->scale_notice(); !notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return std::make_unique<Window>(std::move(screen));
 }
 
