@@ -43,14 +43,23 @@ add_dependencies(Sovel sovel_course)
 pc_scenario_test(sovel_course_check ${SOVEL_COURSE_SOURCE}/tests/test_course.py)
 set_property(TEST sovel_course_check APPEND PROPERTY ENVIRONMENT
     "SOVEL_COURSE_DIR=${SOVEL_COURSE_DIR}"
-    "SOVEL_COURSE_SOURCE=${SOVEL_COURSE_SOURCE}"
     "SOVEL_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}"
     "COURSE_CP866=$<TARGET_FILE:course_cp866>"
     "COURSE_CMAKE=${CMAKE_COMMAND}"
     "COURSE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+
 # The check puts a file into the installation's test folder while it rebuilds;
 # tests that copy the installation wait for it rather than meet it half-done.
+# It also plays the songs through the driver of the tutor's tables. Both are
+# defined by files read after this one, so this is done once the folder is read.
 set_property(TEST sovel_course_check APPEND PROPERTY RESOURCE_LOCK sovel_course_installation)
-if(TEST sovel_tryout)
-  set_property(TEST sovel_tryout APPEND PROPERTY RESOURCE_LOCK sovel_course_installation)
-endif()
+function(sovel_course_meet_other_tests)
+  if(TEST sovel_tryout)
+    set_property(TEST sovel_tryout APPEND PROPERTY RESOURCE_LOCK sovel_course_installation)
+  endif()
+  if(TARGET tables_driver)
+    set_property(TEST sovel_course_check APPEND PROPERTY ENVIRONMENT
+        "TABLES_DRIVER=$<TARGET_FILE:tables_driver>")
+  endif()
+endfunction()
+cmake_language(DEFER CALL sovel_course_meet_other_tests)

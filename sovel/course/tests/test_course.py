@@ -309,6 +309,39 @@ class Converter(unittest.TestCase):
         self.assertIn("1:4: the line is longer than 3 characters", done.stderr)
 
 
+class Songs(unittest.TestCase):
+    """The songs of pesni.txt, played by the song player through the tables'
+    driver and heard in its tone log."""
+
+    def play(self, key):
+        driver = os.environ.get("TABLES_DRIVER")
+        if not driver:
+            self.skipTest("no driver of the tutor's tables in this build")
+        result = pcrun.run(driver, args=("song", "pesni.txt", f"0x{cp866(key)[0]:02x}"), keys="wait:100000",
+                           files={"pesni.txt": read(installed("pesni.txt"))}, sound_log=True)
+        self.assertEqual(result.status, 0, result.stderr)
+        tones = result.tones()
+        return [(hz, until - at) for (at, hz), (until, _) in zip(tones, tones[1:]) if hz]
+
+    @staticmethod
+    def pitch(octave, note):
+        return int(5 * 2 ** ((octave * 12 + note) / 12))
+
+    def test_scale_up_and_down(self):
+        quarter = (3 * 384 + 32) // 4
+        up = [(self.pitch(6, n), quarter) for n in (1, 3, 5, 6, 8, 10, 12)]
+        down = [(self.pitch(6, n), quarter // 2) for n in (12, 10, 8, 6, 5, 3)]
+        self.assertEqual(self.play("Г"), up + [(self.pitch(7, 1), quarter * 2)] + down
+                         + [(self.pitch(6, 1), quarter * 4)])
+
+    def test_tune_plays_to_its_end(self):
+        quarter = (4 * 384 + 32) // 4
+        heard = self.play("П")
+        self.assertEqual(len(heard), 23)
+        self.assertIn((self.pitch(6, 8), quarter + quarter // 2), heard)   # the dotted quarter
+        self.assertEqual(heard[-1], (self.pitch(6, 1), quarter * 4))
+
+
 class TryOut(unittest.TestCase):
     """Each example, followed from a lesson line, lands in the test folder,
     compiles with gcc and runs."""
