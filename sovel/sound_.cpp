@@ -71,12 +71,19 @@ void Mus_str_(const char* Stroka, int l) {
     pc::nosound();
 }
 
+// Each tone waits for a key rather than just passing its time, so a key that
+// comes during a tone is seen at the next step as at once; a silent step of no
+// time passes without waiting. The key stays in the buffer for the caller.
 void Pik(int k, int z) {
+    bool key_waiting = pc::kbhit() != 0;
     for (int n = 0; n < z; ++n) {
         for (int i = 1; i <= k; ++i) {
-            if (pc::kbhit()) return;
+            if (key_waiting) return;
             const auto step = static_cast<unsigned>(std::abs(5 - i));
-            tone(step * 200, step * 40);
+            if (step == 0) continue;
+            pc::sound(step * 200);
+            key_waiting = pc::wait_key(step * 40) != 0;
+            pc::nosound();
         }
     }
 }

@@ -65,9 +65,19 @@ class Sweep(unittest.TestCase, PatternAssertions):
         self.assertEqual(result.tones(), [])
         self.assertEqual(output(result), ["key=120"])
 
-    def test_it_starts_at_800_hz(self):
-        result = drive("pik", 10, 1, "no", keys="x", sound_log=True)
-        self.assertEqual(result.tones()[:2], [(0, 800), (160, 0)])
+    def test_the_whole_sweep_plays_when_no_key_comes(self):
+        result = drive("pik", 10, 1, "no", keys="wait:100000 x", sound_log=True)
+        sweep, at = [], 0
+        for hz in (800, 600, 400, 200, 200, 400, 600, 800, 1000):
+            sweep += [(at, hz), (at + hz // 5, 0)]
+            at += hz // 5
+        self.assertEqual(result.tones(), sweep)
+        self.assertEqual(output(result), ["key=120"])
+
+    def test_a_key_during_a_tone_ends_the_sweep_there(self):
+        result = drive("pik", 10, 1, "no", keys="wait:300 x", sound_log=True)
+        self.assertEqual(result.tones(), [(0, 800), (160, 0), (160, 600), (280, 0), (280, 400), (300, 0)])
+        self.assertEqual(output(result), ["key=120"])
 
 
 class DelayUnit(unittest.TestCase):

@@ -64,13 +64,10 @@ class Songs(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertEqual(notes_heard(result), [(0, 570, 32), (32, int(5 * 2 ** (84 / 12)), 16)])
 
     def assert_sweep(self, result, sweep):
-        """The warning sweep was heard. It looks for a key between its steps
-        with kbhit, an idle poll under the headless presenter, which ends the
-        run (status 124) at its second step: what was heard is its start."""
+        """The whole warning sweep was heard, and no file message was shown."""
         heard = [(hz, ms) for _, hz, ms in notes_heard(result)]
-        self.assertTrue(heard, "no sweep heard")
-        self.assertEqual(heard, sweep[:len(heard)])
-        self.assertIn(result.status, (0, 124))
+        self.assertEqual(heard, sweep)
+        self.assertStatus(result, 0)
         self.assertNotIn("Не могу открыть", result.dump())
 
     def test_song_not_in_the_file(self):
