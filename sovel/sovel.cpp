@@ -72,6 +72,92 @@ std::FILE* Open_lesson(const std::string& path) {
 // The bar row the window was left at, kept within the reader's rows.
 int Kept_row(int row) { return std::clamp(row, 1, EY); }
 
+void Text_mode(int mode, int rows) {
+    pc::textmode(mode);
+    pc::textattr(Zweta_Fon_Simv);
+    pc::clrscr();
+    EY = rows;
+    Dlina_Buf = rows - 1;
+    Schag = rows == 45 ? 40 : 20;
+}
+
+void Paint_bar_row(int attribute) {
+    std::uint8_t* row = pc::video_memory() + (YY - 1) * 160;
+    for (int c = 0; c < 80; ++c) row[c * 2 + 1] = static_cast<std::uint8_t>(attribute);
+}
+
+// Moves the bar one row and puts the cursor on it.
+void Move_bar(int step) {
+    Wosst_Ponta();
+    YY += step;
+    Pont();
+    pc::gotoxy(XX, YY);
+}
+
+// A pass of a busy state: a key typed now is dropped (F1 beeps), then the
+// window is filled or shown.
+void Busy_pass() {
+    if (pc::kbhit()) {
+        Klaw_();
+        if (UU == 1 && Kod_SS() == F1) {
+            pc::sound(500);
+            DELAY(300);
+            pc::nosound();
+        }
+    }
+    if (Regim == 0) {
+        Zapoln_Buf();
+        UR(1, 1);
+    } else if (Regim == 1) {
+        Ekran_Buf();
+        UR(0, 0);
+    }
+}
+
+void Enter_key() {
+    switch (Podkl_F()) {
+    case 1:
+        if (Podkl_Text(Forward) == 1) UR(1, 0);
+        break;
+    case 2:
+        Exper_Code();
+        break;
+    default:
+        break;
+    }
+}
+
+// Acts on an extended key; false once the user has left.
+bool Extended_key(int kod) {
+    switch (kod) {
+    case F1: Help_(); break;
+    case F2: Zwet_SF(); UR(1, 0); break;
+    case F3: Ekran_45(); UR(1, 0); break;
+    case F4: Ekran_25(); UR(1, 0); break;
+    case Up: Wwerh(); break;
+    case Down: Wniz(); break;
+    case PgUp: UR(Minus_Buf(), 0); break;
+    case PgDn: UR(Plus_Buf(), 0); break;
+    case F12: Oglawl(); UR(1, 0); break;
+    case Alt_F4: Alles(); return false;
+    default: break;
+    }
+    return true;
+}
+
+// The wait state: one key, and its action; false once the user has left.
+bool Key_pass() {
+    Klaw_();
+    if (UU == 1) return Extended_key(Kod_SS());
+    if (Kod_SS() == Enter) {
+        Enter_key();
+    } else if (Kod_SS() == Esc) {
+        Wozw_TF();
+        UR(1, 0);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Soob(const char* label, int Powt, int temp, int dlit) {
@@ -130,19 +216,6 @@ void Zwet_SF() {
     pc::clrscr();
 }
 
-namespace {
-
-void Text_mode(int mode, int rows) {
-    pc::textmode(mode);
-    pc::textattr(Zweta_Fon_Simv);
-    pc::clrscr();
-    EY = rows;
-    Dlina_Buf = rows - 1;
-    Schag = rows == 45 ? 40 : 20;
-}
-
-}  // namespace
-
 void Ekran_45() { Text_mode(pc::C4350, 45); }
 void Ekran_25() { Text_mode(pc::C80, 25); }
 
@@ -193,23 +266,6 @@ int Minus_Buf() {
     }
     return 1;
 }
-
-namespace {
-
-void Paint_bar_row(int attribute) {
-    std::uint8_t* row = pc::video_memory() + (YY - 1) * 160;
-    for (int c = 0; c < 80; ++c) row[c * 2 + 1] = static_cast<std::uint8_t>(attribute);
-}
-
-// Moves the bar one row and puts the cursor on it.
-void Move_bar(int step) {
-    Wosst_Ponta();
-    YY += step;
-    Pont();
-    pc::gotoxy(XX, YY);
-}
-
-}  // namespace
 
 void Pont() { Paint_bar_row(Pont_Fon_Simv); }
 void Wosst_Ponta() { Paint_bar_row(Zweta_Fon_Simv); }
@@ -304,74 +360,6 @@ void Oglawl() {
     LLL.Init_Sovel(Oglawlen, 'r');
     St.Schreibe_Stac(Oglawlen, LLL.N_nachala);
 }
-
-namespace {
-
-// A pass of a busy state: a key typed now is dropped (F1 beeps), then the
-// window is filled or shown.
-void Busy_pass() {
-    if (pc::kbhit()) {
-        Klaw_();
-        if (UU == 1 && Kod_SS() == F1) {
-            pc::sound(500);
-            DELAY(300);
-            pc::nosound();
-        }
-    }
-    if (Regim == 0) {
-        Zapoln_Buf();
-        UR(1, 1);
-    } else if (Regim == 1) {
-        Ekran_Buf();
-        UR(0, 0);
-    }
-}
-
-void Enter_key() {
-    switch (Podkl_F()) {
-    case 1:
-        if (Podkl_Text(Forward) == 1) UR(1, 0);
-        break;
-    case 2:
-        Exper_Code();
-        break;
-    default:
-        break;
-    }
-}
-
-// Acts on an extended key; false once the user has left.
-bool Extended_key(int kod) {
-    switch (kod) {
-    case F1: Help_(); break;
-    case F2: Zwet_SF(); UR(1, 0); break;
-    case F3: Ekran_45(); UR(1, 0); break;
-    case F4: Ekran_25(); UR(1, 0); break;
-    case Up: Wwerh(); break;
-    case Down: Wniz(); break;
-    case PgUp: UR(Minus_Buf(), 0); break;
-    case PgDn: UR(Plus_Buf(), 0); break;
-    case F12: Oglawl(); UR(1, 0); break;
-    case Alt_F4: Alles(); return false;
-    default: break;
-    }
-    return true;
-}
-
-// The wait state: one key, and its action; false once the user has left.
-bool Key_pass() {
-    Klaw_();
-    if (UU == 1) return Extended_key(Kod_SS());
-    if (Kod_SS() == Enter) {
-        Enter_key();
-    } else if (Kod_SS() == Esc) {
-        Wozw_TF();
-        UR(1, 0);
-    }
-    return true;
-}
-
-}  // namespace
 
 void Cikl_Klaw() {
     for (;;) {
