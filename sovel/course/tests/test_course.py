@@ -103,12 +103,15 @@ class DataFile(unittest.TestCase):
         cls.end = ends[0] if ends else len(cls.lines)
 
     def labels(self):
+        """LABELS, and every literal of the tutor's sources that reads like a
+        label: 8 characters with a Cyrillic letter, other than the markers."""
         found = set(LABELS)
         for name in os.listdir(SOVEL_SOURCE):
             if name.endswith((".cpp", ".h")):
                 with open(os.path.join(SOVEL_SOURCE, name), encoding="utf-8") as source:
-                    found |= set(re.findall(r'W_Tabl_\s*\(\s*"([^"]{8})"', source.read()))
-        return sorted(found)
+                    literals = re.findall(r'"([^"\\]{8})"', source.read())
+                found |= {text for text in literals if re.search("[А-яЁё]", text)}
+        return sorted(found - {"Файл_зак", "Конец_та"})
 
     def test_ends_with_the_end_of_file_line(self):
         self.assertEqual(self.end, len(self.lines) - 1, "\"Файл_зак\" must be the last line")
