@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+import tempfile
 import unittest
 
 import pcrun
@@ -15,12 +16,33 @@ def probe(what, keys="", **kwargs):
 
 class KeyScript(unittest.TestCase, pcrun.ScreenAssertions):
     def test_malformed_script_is_refused_before_the_program_starts(self):
-        for token in ("F13", "byte:0x1FF", "Shift+Q", "wait:soon", '"open'):
+        for token in ("F13", "byte:0x1FF", "Shift+Q", "wait:soon", '"open', r'"\q"', "wait:4294967296"):
             with self.subTest(token=token):
                 result = probe("scan", keys=f"1 {token} Enter")
                 self.assertStatus(result, 2)
                 self.assertIn(token, result.stderr)
                 self.assertFalse(result.has_dump(), "the program must not have started")
+
+    def test_a_key_script_file_that_cant_be_read_is_refused_with_its_reason(self):
+        with tempfile.TemporaryDirectory() as work:
+            for path, reason in ((work, "Is a directory"), (os.path.join(work, "none"), "No such file or directory")):
+                with self.subTest(path=path):
+                    result = probe("scan", env={"PC_KEYS": None, "PC_KEYS_FILE": path})
+                    self.assertStatus(result, 2)
+                    self.assertEqual(result.stderr, f"cannot read the key script file {path}: {reason}\n")
+                    self.assertFalse(result.has_dump())
+
+    def test_a_dump_that_cant_be_written_ends_the_run_with_2(self):
+        # A snap in the middle of the run ends it at once; the final dump of a
+        # program that ends by itself replaces its status.
+        with tempfile.TemporaryDirectory() as work:
+            not_a_folder = os.path.join(work, "file")
+            open(not_a_folder, "w").close()
+            for what, keys, name in (("scan", "1 snap:typed 2 Enter", "typed"), ("exit7", "", "final")):
+                with self.subTest(what=what):
+                    result = probe(what, keys=keys, env={"PC_DUMP_DIR": not_a_folder})
+                    self.assertStatus(result, 2)
+                    self.assertEqual(result.stderr, f"cannot write the dump {not_a_folder}/{name}.json: Not a directory\n")
 
     def test_used_up_script_ends_with_124_and_a_final_dump(self):
         result = probe("scan", keys="7")
