@@ -106,14 +106,18 @@ class LineEntry(unittest.TestCase, PatternAssertions):
 
     def test_the_field_on_the_screen_and_the_warning_at_its_end(self):
         # The warning sweep starts at 800 Hz and stops at the next key, which
-        # the field then reads.
-        result = drive("ws", 2, 10, 3, 80, keys="a b snap:full c Backspace Enter Enter", sound_log=True)
+        # the field then reads: here in the middle of its second tone.
+        result = drive("ws", 2, 10, 3, 80, keys="a b snap:full c wait:200 Backspace Enter Enter",
+                       sound_log=True)
         full = result.dump("full")
         self.assertText(full, 10, 3, "ab")
         self.assertEqual(full.cursor, (12, 3))
         tones = result.tones()
         start = tones.index(next(t for t in tones if t[1] == 800))
-        self.assertEqual(tones[start + 1], (tones[start][0] + 160, 0))
+        t0 = tones[start][0]
+        self.assertEqual(tones[start + 1:start + 3], [(t0 + 160, 0), (t0 + 160, 600)])
+        self.assertEqual(tones[start + 3][1], 0)
+        self.assertLess(tones[start + 3][0], t0 + 280)
         self.assertEqual(output(result), ["[a ]", "[  ]"])
 
 
