@@ -324,7 +324,7 @@ int Podkl_Text(unsigned char rr) {
     if (rr == Forward) {
         Soob("Подкл_ТФ", 3, 1, 500);
         path = std::string(Textes) + LLL.S_File;
-        St.Schreibe_Stac(path.size() > 80 ? "" : path.c_str(), LLL.N_nachala);
+        St.Schreibe_Stac(path.size() > 80 ? "" : path.c_str(), LLL.N_okna);
     } else {
         Soob("Возвр_ТФ", 3, 1, 500);
         const Stac_Str& top = St.SS[31];

@@ -64,6 +64,7 @@ void Sovel::Sbros_Buf() {
 
 int Sovel::Zp_Buf() {
     std::rewind(LER);
+    N_okna = N_nachala;
     char line[128];
     for (int k = 0; k < N_nachala; ++k) {
         if (!Read_line(LER, line)) {

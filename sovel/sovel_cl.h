@@ -45,6 +45,10 @@ public:
     Stroka Buf_Ist[44];
     char S_File[81] = {};
     std::FILE* LER = nullptr;
+    // The file line the window last filled starts at. A fill adds the "$"
+    // lines it passes to N_nachala, for the next page step; the place a link
+    // leaves is recorded with this line, so a return shows the same window.
+    int N_okna = 0;
 
     // Opens the file through the file opener (mode letter regim), start line
     // 0, window reset.

@@ -24,6 +24,19 @@ class Follow(ReaderTestCase):
         self.assertWindow(result.dump("back"), contents)
         self.assertBar(result.dump("back"), 7)
 
+    def test_esc_back_to_a_window_with_attached_lines_shows_it_as_it_was(self):
+        # Every link line of these contents has an attached "$" line: the fill
+        # passes them, and the return still starts the window on the same line.
+        contents = []
+        for n in range(1, 21):
+            contents += [link(f"L{n}.TXT"), f"${TEXT}L{n}.TXT{TEXT}"]
+        result = self.run_sovel(installation({"oglav.txt": contents, "L20.TXT": lesson("A", 5)}),
+                                "Up snap:before Enter snap:a Esc snap:back")
+        before, back = result.dump("before"), result.dump("back")
+        self.assertWindow(result.dump("a"), lesson("A", 5))
+        self.assertEqual(back.lines, before.lines)
+        self.assertBar(back, 20)
+
     def test_esc_straight_after_start_up(self):
         contents = lesson("C", 40)
         result = self.run_sovel(installation({"oglav.txt": contents}),
