@@ -247,8 +247,11 @@ class Installation(unittest.TestCase):
                 if not path.startswith(os.path.join(tests, ""))}
 
     def test_no_byte_the_try_out_takes_for_the_end(self):
+        # What the reader builds in the test folder is theirs, not the course's.
+        tests = os.path.join(installed(parameters()[3]), "")
         for path in self.installed_files():
-            self.assertNotIn(b"\xff", read(path), path)
+            if not path.startswith(tests):
+                self.assertNotIn(b"\xff", read(path), path)
 
     def test_rebuild_keeps_the_test_folder_and_rewrites_nothing_unchanged(self):
         tests = installed(parameters()[3])
