@@ -348,6 +348,22 @@ class Songs(unittest.TestCase):
         self.assertEqual(heard[-1], (self.pitch(6, 1), quarter * 4))
 
 
+class ContentsPage(unittest.TestCase):
+    """The contents keeps its place when the window is filled again: it has no
+    attached lines for F2, F3 and F4 to step over, and PgUp undoes PgDn."""
+
+    def test_refills_start_where_the_page_did(self):
+        title = "С О В Е Л"
+        keys = ('snap:first F2 "7 0" Enter snap:colours PgDn snap:second PgUp snap:back '
+                'F3 snap:tall F4 snap:short')
+        result = pcrun.run("Sovel", keys=keys, cwd=COURSE)
+        self.assertEqual(result.status, 124, result.stderr)
+        for name in ("first", "colours", "tall", "short", "back"):
+            with self.subTest(snap=name):
+                self.assertIn(title, result.dump(name).row(2))
+        self.assertNotIn(title, result.dump("second").row(2))
+
+
 class TryOut(unittest.TestCase):
     """Each example, followed from a lesson line, lands in the test folder,
     compiles with gcc and runs."""
