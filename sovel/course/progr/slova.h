@@ -1,6 +1,6 @@
 /* slova.h - разбивка строки на слова.
    Пробелы между словами заменяются нулевыми знаками '\0', а в массив
-   slova кладутся указатели на начала слов. */
+   slova кладутся указатели на начала слов, не больше MAKS_SLOV. */
 #define MAKS_SLOV 50
 
 static int razbit_na_slova(char *s, char *slova[])
@@ -15,6 +15,8 @@ static int razbit_na_slova(char *s, char *slova[])
         slova[n++] = s;
         while (*s != ' ' && *s != '\0')
             s++;
+        if (*s == ' ')                     /* конец слова */
+            *s++ = '\0';
     }
     return n;
 }

@@ -1,6 +1,7 @@
 /* summa.c - читает два целых числа и печатает их сумму, разность,
    произведение, частное и остаток. Числа читает функция из vvod.h. */
 #include <stdio.h>
+#include <limits.h>
 #include "vvod.h"
 
 int main(void)
@@ -11,9 +12,11 @@ int main(void)
     printf("%d + %d = %d\n", a, b, a + b);
     printf("%d - %d = %d\n", a, b, a - b);
     printf("%d * %d = %d\n", a, b, a * b);
-    if (b != 0)
-        printf("%d / %d = %d, остаток %d\n", a, b, a / b, a % b);
-    else
+    if (b == 0)
         printf("На ноль делить нельзя!\n");
+    else if (a == INT_MIN && b == -1)      /* частное больше INT_MAX */
+        printf("%d / %d не помещается в int!\n", a, b);
+    else
+        printf("%d / %d = %d, остаток %d\n", a, b, a / b, a % b);
     return 0;
 }

@@ -25,15 +25,18 @@ LABELS = ["Автор___", "Помощь__", "Помощь_1", "Половина
           "Оглавлен", "Экран_СВ", "Экран_НЗ", "Крыша_СВ", "Дно_Сниз", "Прев_дли",
           "Эксп_ПрФ", "НЕТ_ЭтПр", "НЕТ_incl", "НЕ_Запис"]
 
-# Each example program: what to type to it and a line it must then print.
+# Each example program: its runs, what is typed to it and a line it must then print.
+MANY_WORDS = " ".join(f"w{k}" for k in range(1, 53))
 EXAMPLES = {
-    "privet.c": ("", "Здравствуй, мир!"),
-    "summa.c": ("7 3\n", "7 / 3 = 2, остаток 1"),
-    "tablica.c": ("3\n", "|   3   6   9 |"),
-    "krug.c": ("1\n", "Длина окружности: 6.283"),
-    "slova.c": ("раз два  три\n", "три два раз"),
-    "obmen.c": ("", "После обмена: x = 8, y = 3"),
-    "dnevnik.c": ("первая запись\n", "  1: первая запись"),
+    "privet.c": [("", "Здравствуй, мир!")],
+    "summa.c": [("7 3\n", "7 / 3 = 2, остаток 1"),
+                ("-2147483648 -1\n", "-2147483648 / -1 не помещается в int!")],
+    "tablica.c": [("3\n", "|   3   6   9 |")],
+    "krug.c": [("1\n", "Длина окружности: 6.283")],
+    "slova.c": [("раз два  три\n", "три два раз"),
+                (MANY_WORDS + "\n", "Слов: 50\nw50 w49 ")],
+    "obmen.c": [("", "После обмена: x = 8, y = 3")],
+    "dnevnik.c": [("первая запись\n", "  1: первая запись")],
 }
 
 
@@ -383,7 +386,7 @@ class TryOut(unittest.TestCase):
 
     def test_each_example_compiles_and_runs_after_its_try_out(self):
         main = parameters()[4]
-        for name, (typed, expected) in sorted(EXAMPLES.items()):
+        for name, runs in sorted(EXAMPLES.items()):
             with self.subTest(program=name):
                 work, tests = self.install_with_contents(name)
                 result = pcrun.run("Sovel", keys="Up Enter", cwd=work)
@@ -394,10 +397,11 @@ class TryOut(unittest.TestCase):
                     self.assertTrue(os.path.isfile(os.path.join(tests, include.decode())), include)
                 subprocess.run(["gcc", "-Wall", "-Wextra", "-Werror", "-finput-charset=CP866",
                                 main, "-o", "primer"], cwd=tests, check=True)
-                ran = subprocess.run(["./primer"], cwd=tests, input=typed, capture_output=True,
-                                     text=True, timeout=10)
-                self.assertEqual(ran.returncode, 0, ran.stdout)
-                self.assertIn(expected, ran.stdout)
+                for typed, expected in runs:
+                    ran = subprocess.run(["./primer"], cwd=tests, input=typed, capture_output=True,
+                                         text=True, timeout=10)
+                    self.assertEqual(ran.returncode, 0, f"{typed!r}: {ran.stdout}")
+                    self.assertIn(expected, ran.stdout, typed)
 
 
 if __name__ == "__main__":
