@@ -93,14 +93,14 @@ void Pr_Zw(int Wlx, int Wly, int Dlx, int Dly, int ZwSim, int ZwFon, int nk) {
     if (Dlx <= 0 || Dly <= 0) return;
     const auto attribute = static_cast<std::uint8_t>(ZwFon * 16 + ZwSim);
     const long long first = cell_offset(nk, Wlx, Wly);
-    // Rows and cells past the end of the memory are left out; the slot is
-    // linear, so a wide rectangle continues on the next row.
-    const long long rows = std::min<long long>(Dly, kMemoryBytes / kRowBytes + 1);
-    const long long columns = std::min<long long>(Dlx, kMemoryBytes / 2);
-    for (long long r = 0; r < rows; ++r) {
-        for (long long c = 0; c < columns; ++c) {
-            if (auto* p = cell(first + r * kRowBytes + c * 2)) p[1] = attribute;
-        }
+    const long long row_bytes = 2LL * Dlx;
+    // Only the rows that reach into the memory are visited, and each is cut
+    // to it; the slot is linear, so a wide rectangle continues on the next row.
+    const long long before = first + row_bytes < 0 ? (-first - row_bytes) / kRowBytes : 0;
+    const long long past = (kMemoryBytes - first + kRowBytes - 1) / kRowBytes;
+    for (long long r = before; r < std::min<long long>(Dly, past); ++r) {
+        const auto row = bytes(first + r * kRowBytes, row_bytes);
+        for (std::size_t i = 0; i + 1 < row.size(); i += 2) row[i + 1] = attribute;
     }
 }
 

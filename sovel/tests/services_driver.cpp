@@ -201,6 +201,9 @@ void clipped(const Args&) {
     MVK_('V', -1);
     CLRSCR_Ekran(12);
     out("last byte %d, slot 7 first attribute %d", cells()[32767], cells()[28001]);
+    // Taller than the memory from a row before it: every cell in it is coloured.
+    Pr_Zw(-1, -1, 80, 400, 2, 3, 0);
+    out("from before the start: first %d, last %d", cells()[1], cells()[32767]);
 }
 
 void przw(const Args&) {

@@ -40,7 +40,8 @@ class Drawing(unittest.TestCase, PatternAssertions):
     def test_writes_past_the_end_of_the_memory_are_cut(self):
         result = drive("clipped")
         self.assertStatus(result, 0)
-        self.assertEqual(output(result), ["last byte 30, slot 7 first attribute 30"])
+        self.assertEqual(output(result), ["last byte 30, slot 7 first attribute 30",
+                                          "from before the start: first 50, last 50"])
 
     def test_highlight_gives_back(self):
         result = drive("wy")
