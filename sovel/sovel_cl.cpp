@@ -65,6 +65,9 @@ void Sovel::Sbros_Buf() {
 int Sovel::Zp_Buf() {
     std::rewind(LER);
     N_okna = N_nachala;
+    // End tells of this fill: a refill of a smaller window at the same place
+    // (F4 after the 50-line mode met the end) may stop short of the end.
+    End = 0;
     char line[128];
     for (int k = 0; k < N_nachala; ++k) {
         if (!Read_line(LER, line)) {

@@ -36,8 +36,8 @@ public:
 };
 
 // The window over the open lesson file LER: N_nachala file lines before the
-// window's first line, End once a fill met the end of the file, the lines,
-// and the name taken from the last link followed.
+// window's first line, End when the last fill met the end of the file, the
+// lines, and the name taken from the last link followed.
 class Sovel {
 public:
     int N_nachala = 0;

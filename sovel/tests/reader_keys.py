@@ -111,6 +111,19 @@ class Keys(ReaderTestCase):
         self.assertBar(short, 25)
         self.assertWindow(result.dump("short60"), lines[60:84])
 
+    def test_f4_after_the_tall_window_met_the_end_still_pages_on(self):
+        # 30 lines fill the 44-line window to the end of the file; back in the
+        # 24-line window lines 25-30 lie below it, and PgDn shows them.
+        lines = lesson("C", 30)
+        result = self.run_sovel(installation({"oglav.txt": lines}),
+                                f"F3 snap:tall F4 PgDn {look('pg')} snap:page PgDn {look('end')}")
+        self.assertWindow(result.dump("tall"), lines)
+        self.assertEqual(messages(result, "pg"), [])
+        page = result.dump("page")
+        self.assertWindow(page, lines[20:])
+        self.assertDots(page, range(11, 25))
+        self.assertEqual(messages(result, "end"), ["Дно_Сниз"])
+
     def test_a_key_while_the_window_is_refilled_is_consumed(self):
         # The lesson's long line holds the refill with its message; a key given
         # then is read and dropped, F1 with a beep of 500 Hz.
