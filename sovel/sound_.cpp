@@ -54,13 +54,15 @@ void Sig_(int k, int t, int e) {
 
 void Mus_str_(const char* Stroka, int l) {
     // The melody ends at its terminator if that comes before l characters.
-    const int length = static_cast<int>(strnlen(Stroka, static_cast<std::size_t>(std::max(l, 0))));
+    const int limit = std::max(l, 0);
+    const int length = static_cast<int>(strnlen(Stroka, static_cast<std::size_t>(limit)));
     for (int j = 0; j < length - 1; ++j) {
         char note = Stroka[j];
         unsigned factor = 1;
-        // "~" and a digit d: (d + 1) notes long. A "~" without a digit in the
-        // melody after it leaves the note one note long.
-        if (j + 2 < length && Stroka[j + 1] == '~') {
+        // "~" and a digit d: (d + 1) notes long; the digit may stand just past
+        // the first l characters (Stroka[j + 1] is no terminator, so it can be
+        // read). A "~" without a digit after it leaves the note one note long.
+        if (j + 2 <= limit && Stroka[j + 1] == '~') {
             const char d = Stroka[j + 2];
             if (d >= '0' && d <= '9') factor = static_cast<unsigned>(d - 47);
             j += 2;

@@ -121,7 +121,10 @@ void wws(const Args& a) {
 
 void sig(const Args& a) { Sig_(number(a, 0), number(a, 1), number(a, 2)); }
 
-void mus(const Args& a) { Mus_str_(a.at(0).c_str(), static_cast<int>(a.at(0).size())); }
+// A melody text, played to its length or to the length given after it.
+void mus(const Args& a) {
+    Mus_str_(a.at(0).c_str(), a.size() > 1 ? number(a, 1) : static_cast<int>(a.at(0).size()));
+}
 
 void pik(const Args& a) {
     if (a.at(2) == "key") {

@@ -45,14 +45,17 @@ class Signals(unittest.TestCase, PatternAssertions):
 
     def test_melody_texts(self):
         for text, played in (
-                ("f~5d", [(678, 300)]),                       # the last note without "~" is not played
-                ("f~5d~", [(678, 300), (639, 50)]),           # "~" last: the note is one note long
-                ("f~xd~0", [(678, 50), (639, 50)]),           # no digit after "~": one note long
-                ("a", []),
-                ("", []),
+                (("f~5d",), [(678, 300)]),                    # the last note without "~" is not played
+                (("f~5d~",), [(678, 300), (639, 50)]),        # "~" last: the note is one note long
+                (("f~xd~0",), [(678, 50), (639, 50)]),        # no digit after "~": one note long
+                (("f~5d~2x", 5), [(678, 300), (639, 150)]),   # a length digit just past l counts
+                (("f~5d~2x", 2), [(678, 300)]),
+                (("f~5d~2", 99), [(678, 300), (639, 150)]),   # l past the terminator: the text ends it
+                (("a",), []),
+                (("",), []),
         ):
             with self.subTest(text=text):
-                self.assertEqual(drive("mus", text, sound_log=True).tones(), notes(played))
+                self.assertEqual(drive("mus", *text, sound_log=True).tones(), notes(played))
 
     def test_melody_in_mode_2_writes_the_code_lines(self):
         result = drive("keys-then-melody", keys="Shift+F12 2 Enter", sound_log=True)
