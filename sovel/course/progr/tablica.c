@@ -1,5 +1,5 @@
 /* tablica.c - таблица умножения от 1 до n в рамке.
-   Рамку рисуют функции из ramka.h. */
+   Черту рамки рисует функция из ramka.h. */
 #include <stdio.h>
   #include "ramka.h"
 
