@@ -13,13 +13,41 @@ import pcrun
 from tables_fixture import drive, message_tables
 
 MESSAGES = message_tables("Эксп_ПрФ", "НЕТ_ЭтПр", "НЕТ_incl", "НЕ_Запис")
-# "Эксп_ПрФ" holds until 818 virtual ms; a message after it is on screen at 2000 ms.
-LATER_MESSAGE = "wait:2000 snap:message"
+# The messages that may follow "Эксп_ПрФ": label, signal tempo (count 1), hold.
+MISSING_PROGRAM = ("НЕТ_ЭтПр", 10, 1500)
+MISSING_INCLUDE = ("НЕТ_incl", 1, 4300)
+COPY_NOT_WRITTEN = ("НЕ_Запис", 1, 4300)
 
 THREE_DIRECTIVES = (b'#include <stdio.h>\r\n#include "graph.h"\r\n  #include "my.c"\r\n'
                     b'\r\nint main(void) { return area(); }\r\n')
 GRAPH_H = b"int area(void);\r\n"
 MY_C = b"int area(void) { return 0; }\r\n"
+
+
+def signal(start, tempo):
+    """The tone log of the four-tone signal played once at `tempo` from `start`."""
+    log = []
+    for hz, factor in ((250, 20), (500, 23), (1000, 25), (2000, 30)):
+        log += [(start, hz), (start + factor * tempo, 0)]
+        start += factor * tempo
+    return log
+
+
+def signal_ms(tempo):
+    """How long the signal takes, its closing pause of 20 ms included."""
+    return 98 * tempo + 20
+
+
+# "Эксп_ПрФ" comes first: signal 1 x tempo 1, then a hold of 700.
+TRYOUT_MESSAGE_END = signal_ms(1) + 700
+
+
+def later_message(message):
+    """A key script with a dump just before the message after "Эксп_ПрФ" is
+    due to go, and one just after."""
+    _, tempo, hold = message
+    end = TRYOUT_MESSAGE_END + signal_ms(tempo) + hold
+    return pcrun.snaps_at([end - 1, end + 1], ["message", "after"])
 
 
 def read(path):
@@ -45,7 +73,15 @@ class TryOut(unittest.TestCase, pcrun.ScreenAssertions):
 
     def tryout(self, files, name="main.c", ist="prog/", test="test/", main="main.c", keys=""):
         folder = self.folder(files)
-        return drive("tryout", ist, name, test, main, keys=keys, cwd=folder), folder
+        return drive("tryout", ist, name, test, main, keys=keys, cwd=folder, sound_log=True), folder
+
+    def assert_later_message(self, result, message):
+        """The try-out's own message with its signal and hold, then `message`
+        with its signal, on the screen for its hold and no longer."""
+        label, tempo, _ = message
+        self.assertEqual(result.tones(), signal(0, 1) + signal(TRYOUT_MESSAGE_END, tempo))
+        self.assertIn(f"[{label}]", result.dump("message"))
+        self.assertFalse(result.has_dump("after"), f"[{label}] held past its time")
 
     def written(self, folder, sub="test"):
         """{name: bytes} of the files in a folder."""
@@ -71,9 +107,9 @@ class TryOut(unittest.TestCase, pcrun.ScreenAssertions):
             with self.subTest(missing=missing):
                 files = {"prog/main.c": THREE_DIRECTIVES, "prog/graph.h": GRAPH_H, "prog/my.c": MY_C}
                 del files[missing]
-                result, folder = self.tryout(files, keys=LATER_MESSAGE)
+                result, folder = self.tryout(files, keys=later_message(MISSING_INCLUDE))
                 self.assertStatus(result, 0)
-                self.assertIn("[НЕТ_incl]", result.dump("message"))
+                self.assert_later_message(result, MISSING_INCLUDE)
                 written = self.written(folder)
                 self.assertIn(b'"bbb0.h"', written.pop("main.c"))
                 self.assertEqual(written, copied)
@@ -132,9 +168,9 @@ class TryOut(unittest.TestCase, pcrun.ScreenAssertions):
         for name in ("nosuch.c", "sub.d", long_name):
             with self.subTest(name=name[:20]):
                 result, folder = self.tryout({f"prog/{long_name}": THREE_DIRECTIVES, "prog/sub.d": None},
-                                             name=name, keys=LATER_MESSAGE)
+                                             name=name, keys=later_message(MISSING_PROGRAM))
                 self.assertStatus(result, 0)
-                self.assertIn("[НЕТ_ЭтПр]", result.dump("message"))
+                self.assert_later_message(result, MISSING_PROGRAM)
                 self.assertEqual(self.written(folder), {})
 
     def test_main_file_not_writable_ends_with_1(self):
@@ -160,9 +196,9 @@ class TryOut(unittest.TestCase, pcrun.ScreenAssertions):
 
     def test_copy_not_writable(self):
         result, folder = self.tryout({"prog/main.c": THREE_DIRECTIVES, "prog/graph.h": GRAPH_H, "prog/my.c": MY_C,
-                                      "test/bbb1.c": None}, keys=LATER_MESSAGE)
+                                      "test/bbb1.c": None}, keys=later_message(COPY_NOT_WRITTEN))
         self.assertStatus(result, 0)
-        self.assertIn("[НЕ_Запис]", result.dump("message"))
+        self.assert_later_message(result, COPY_NOT_WRITTEN)
         self.assertEqual(list(self.written(folder)), ["main.c"])
 
 
