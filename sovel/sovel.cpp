@@ -235,6 +235,8 @@ void Zapoln_Buf() {
 }
 
 void Ekran_Buf() {
+    // In the window's own colours: the key mode box leaves normal intensity.
+    pc::textattr(Zweta_Fon_Simv);
     pc::clrscr();
     for (int d = 0; d < Dlina_Buf; ++d) std::fputs(LLL.Buf_Ist[d].s, stdout);
     XX = 1;

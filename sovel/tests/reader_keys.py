@@ -94,6 +94,18 @@ class Keys(ReaderTestCase):
                 self.assertBar(screen, 25)
         self.assertColours(result.dump("last"), 1, 1, 80, attr=0x73)   # "7" waits for its second number
 
+    def test_the_key_mode_box_leaves_the_window_colours_as_chosen(self):
+        # The box ends in normal intensity; the window drawn after it is still
+        # in the colours F2 chose, on every row.
+        lines = lesson("C", 60)
+        result = self.run_sovel(installation({"oglav.txt": lines}),
+                                'F2 "1 14" Enter Shift+F12 "5" "1" PgDn snap:page')
+        page = result.dump("page")
+        self.assertWindow(page, lines[20:44])
+        for row in range(1, 25):
+            self.assertColours(page, row, 1, 80, attr=0x1E)
+        self.assertBar(page, 25)
+
     def test_f3_pages_by_40_and_f4_by_20(self):
         lines = lesson("C", 200)
         result = self.run_sovel(installation({"oglav.txt": lines}),
