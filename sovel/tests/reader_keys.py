@@ -14,6 +14,7 @@ from reader_common import (FAREWELL, HELP_PAGES, MESSAGE_COLUMN, MESSAGE_ROW, WI
 
 MELODY_4 = [718, 678, 639, 604, 570]     # g f d s a
 MELODY_1 = [678, 639, 678, 718, 678]     # f d f g f
+PROMPT = "Задайте через пробел коды фона + символа (0-15) . . . "
 
 
 def tones_heard(result):
@@ -83,10 +84,11 @@ class Keys(ReaderTestCase):
 
     def test_f2_window_colours(self):
         cases = [("1 14", 0x1E), ("16 0", 90), ("0 200", 200), ("x y", 90), ("1 14", 0x1E), ("7", None)]
-        keys = " ".join(f'F2 "{typed}" Enter snap:colour{n}' for n, (typed, _) in enumerate(cases))
+        keys = " ".join(f'F2 "{typed}" snap:typed{n} Enter snap:colour{n}' for n, (typed, _) in enumerate(cases))
         result = self.run_sovel(installation({"oglav.txt": lesson("C", 5)}), keys + " 3 Enter snap:last")
         for n, (typed, attr) in enumerate(cases[:-1]):
             with self.subTest(typed=typed):
+                self.assertRow(result.dump(f"typed{n}"), 25, PROMPT + typed)
                 screen = result.dump(f"colour{n}")
                 self.assertRow(screen, 1, "C 001")
                 self.assertColours(screen, 1, 1, 80, attr=attr)
