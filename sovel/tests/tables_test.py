@@ -182,10 +182,13 @@ class TimedMessage(unittest.TestCase, pcrun.ScreenAssertions):
     DATA = data_file(table("Подкл_ТФ", ["Подключаю файл"], x=30, y=12, end=end_line(15, 4, 0, 0, 15, 4)))
 
     def test_message_holds_for_its_time_and_leaves_the_screen_as_it_was(self):
-        # Signal 3 x tempo 1: three figures of 118 ms; then the hold of 500 DELAY units.
+        # Signal 3 x tempo 1: three figures of 118 ms; then the hold of 500
+        # DELAY units, until 854 ms: on the screen just before, gone just after.
         result = drive("message", "Подкл_ТФ", "Sovel.txt", "3", "1", "500",
-                       keys="wait:800 snap:held", files={"Sovel.txt": self.DATA}, sound_log=True)
+                       keys=pcrun.snaps_at([853, 855], ["held", "after"]), files={"Sovel.txt": self.DATA},
+                       sound_log=True)
         self.assertStatus(result, 0)
+        self.assertFalse(result.has_dump("after"), "the message held past its time")
         held = result.dump("held")
         self.assertText(held, 30, 12, "Подключаю файл")
         self.assertColours(held, 12, 30, 43, attr=0x4F)
@@ -200,10 +203,14 @@ class TimedMessage(unittest.TestCase, pcrun.ScreenAssertions):
 
     def test_message_waiting_for_a_key_returns_it(self):
         result = drive("message", "Подкл_ТФ", "Sovel.txt", "1", "1", "500", "g",
-                       keys="snap:shown x", files={"Sovel.txt": self.DATA})
+                       keys="snap:shown x", files={"Sovel.txt": self.DATA}, sound_log=True)
         self.assertText(result.dump("shown"), 30, 12, "Подключаю файл")
         self.assertEqual(result.read_file("result.txt"), str(ord("x")))
         self.assertRow(result.dump(), 12, pattern_row(12))
+        # The key's own tone sounds on for 255 DELAY units, then the speaker is silenced.
+        (on, hz), (off, silence) = result.tones()[-2:]
+        self.assertEqual((off - on, silence), (255, 0), result.tones())
+        self.assertNotEqual(hz, 0)
 
 
 class Copier(unittest.TestCase, pcrun.ScreenAssertions):
