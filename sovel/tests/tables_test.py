@@ -224,6 +224,12 @@ class Copier(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertEqual(result.read_file("r1.txt"), "/*\nодин\nдва\nтри\n")
         self.assertEqual(result.read_file("r2.txt"), "/*\nчетыре\n")
 
+    def test_copy_ends_after_a_body_line_that_begins_with_the_label(self):
+        data = data_file(table("Первая__", ["один", "Первая__ ещё раз", "два"]))
+        result = drive("gather", "r1.txt", "Sovel.txt", "Первая__", files={"Sovel.txt": data})
+        self.assertStatus(result, 0)
+        self.assertEqual(result.read_file("r1.txt"), "/*\nодин\nПервая__ ещё раз\n")
+
     def test_long_receiver_names_sharing_twelve_characters_are_two_receivers(self):
         first, second = "receiver-long-a.txt", "receiver-long-b.txt"
         result = drive("gather", first, "Sovel.txt", "Первая__", second, "Sovel.txt", "Вторая__",
