@@ -92,16 +92,21 @@ void CLRSCR(int f, int s) { fill(slot(0), static_cast<std::uint8_t>(f * 16 + s))
 void Pr_Zw(int Wlx, int Wly, int Dlx, int Dly, int ZwSim, int ZwFon, int nk) {
     if (Dlx <= 0 || Dly <= 0) return;
     const auto attribute = static_cast<std::uint8_t>(ZwFon * 16 + ZwSim);
+    auto colour = [attribute](std::span<std::uint8_t> area) {
+        for (std::size_t i = 0; i + 1 < area.size(); i += 2) area[i + 1] = attribute;
+    };
+    // The slot is linear: a wide rectangle continues on the next row, and
+    // one of 80 cells or more a row is a single run of cells.
     const long long first = cell_offset(nk, Wlx, Wly);
     const long long row_bytes = 2LL * Dlx;
-    // Only the rows that reach into the memory are visited, and each is cut
-    // to it; the slot is linear, so a wide rectangle continues on the next row.
+    if (row_bytes >= kRowBytes) {
+        colour(bytes(first, (Dly - 1LL) * kRowBytes + row_bytes));
+        return;
+    }
+    // Only the rows that reach into the memory are visited, each cut to it.
     const long long before = first + row_bytes < 0 ? (-first - row_bytes) / kRowBytes : 0;
     const long long past = (kMemoryBytes - first + kRowBytes - 1) / kRowBytes;
-    for (long long r = before; r < std::min<long long>(Dly, past); ++r) {
-        const auto row = bytes(first + r * kRowBytes, row_bytes);
-        for (std::size_t i = 0; i + 1 < row.size(); i += 2) row[i + 1] = attribute;
-    }
+    for (long long r = before; r < std::min<long long>(Dly, past); ++r) colour(bytes(first + r * kRowBytes, row_bytes));
 }
 
 void E_(const char* st, int z, int X, int Y) {

@@ -207,6 +207,10 @@ void clipped(const Args&) {
     // Taller than the memory from a row before it: every cell in it is coloured.
     Pr_Zw(-1, -1, 80, 400, 2, 3, 0);
     out("from before the start: first %d, last %d", cells()[1], cells()[32767]);
+    Pr_Zw(63, -300, 1, 600, 4, 5, 0);
+    out("one column: rows 1 and 205 %d %d, beside it %d", cells()[127], cells()[32767], cells()[125]);
+    Pr_Zw(-1'000'000, -1'000'000, 1 << 30, 1 << 30, 6, 7, 0);
+    out("huge: first %d, last %d", cells()[1], cells()[32767]);
 }
 
 void przw(const Args&) {

@@ -41,7 +41,9 @@ class Drawing(unittest.TestCase, PatternAssertions):
         result = drive("clipped")
         self.assertStatus(result, 0)
         self.assertEqual(output(result), ["last byte 30, slot 7 first attribute 30",
-                                          "from before the start: first 50, last 50"])
+                                          "from before the start: first 50, last 50",
+                                          "one column: rows 1 and 205 84 84, beside it 50",
+                                          "huge: first 118, last 118"])
 
     def test_highlight_gives_back(self):
         result = drive("wy")
