@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <pc/console.h>
@@ -79,6 +80,26 @@ void two_passes() {
         if (kbhit()) getch();
         if (bioskey(1)) bioskey(0);
         cprintf("pass %d ", pass);
+        while (!wait_key(20)) {
+        }
+        std::printf("key=%d\n", getch());
+    }
+}
+
+// A busy pass that works for a while, then polls twice and drops what it
+// reads there, each key with a short pause (its key sound); then the timed
+// key wait. A key taken in the busy pass must not make the poll after it
+// idle: the next key belongs to the wait.
+void drop_then_wait() {
+    for (int pass = 1;; ++pass) {
+        delay(50);
+        std::string dropped;
+        for (int poll = 0; poll < 2; ++poll) {
+            if (!kbhit()) continue;
+            dropped += static_cast<char>(getch());
+            delay(10);
+        }
+        cprintf("pass %d dropped [%s] ", pass, dropped.c_str());
         while (!wait_key(20)) {
         }
         std::printf("key=%d\n", getch());
@@ -210,6 +231,7 @@ int main(int argc, char** argv) {
     else if (what == "timed-wait") timed_wait();
     else if (what == "timed-wait-once" && argc > 2) timed_wait_once(argv[2]);
     else if (what == "two-passes") two_passes();
+    else if (what == "drop-then-wait") drop_then_wait();
     else if (what == "draw") draw();
     else if (what == "no-screen") draw_without_screen();
     else if (what == "exit7") std::exit(7);

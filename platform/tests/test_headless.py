@@ -114,6 +114,13 @@ class IdleRule(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertStatus(result, 124)
         self.assertRows(result.dump(), 1, ["pass 1 key=97", "pass 2 key=98", "pass 3 key=99", "pass 4"])
 
+    def test_a_key_dropped_in_a_busy_pass_leaves_the_next_for_the_wait(self):
+        # x comes during the pass's work and is dropped, with a pause after it;
+        # y, with no wait of its own, still reaches the timed key wait.
+        result = probe("drop-then-wait", keys="wait:30 x y")
+        self.assertStatus(result, 124)
+        self.assertRows(result.dump(), 1, ["pass 1 dropped [x] key=121", "pass 2 dropped []"])
+
     def test_spinning_polls_become_idle_and_take_the_key(self):
         # A key after a wait reaches the spinning loop at its time; a key with
         # no wait reaches it once it has spun long enough; then the end of the

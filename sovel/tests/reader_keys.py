@@ -140,7 +140,8 @@ class Keys(ReaderTestCase):
 
     def test_a_key_while_the_window_is_refilled_is_consumed(self):
         # The lesson's long line holds the refill with its message; a key given
-        # then is read and dropped, F1 with a beep of 500 Hz.
+        # then is read and dropped, F1 with a beep of 500 Hz. The key after it
+        # is the wait state's: Esc goes back to the contents.
         files = installation({"oglav.txt": ["C 001", link("A.TXT")], "A.TXT": ["A 001", "x" * 85, "A 003"]})
         probe = self.run_sovel(files, f"Up Enter {look('fill', span=4000, step=20)}")
         busy = [n for n in probe.dump_names() if n.startswith("fill_")
@@ -149,11 +150,13 @@ class Keys(ReaderTestCase):
         at = (int(busy[len(busy) // 2][5:]) + 1) * 20      # the middle of the message's hold
         for key, beeps in [("F1", True), ("Up", False)]:
             with self.subTest(key):
-                result = self.run_sovel(files, f"Up Enter wait:{at} snap:busy {key} snap:after", sound_log=True)
+                result = self.run_sovel(files, f"Up Enter wait:{at} snap:busy {key} snap:after Esc snap:back",
+                                        sound_log=True)
                 self.assertText(result.dump("busy"), MESSAGE_COLUMN, MESSAGE_ROW, "MSG Прев_дли")
                 after = result.dump("after")
                 self.assertWindow(after, ["A 001", "x" * 79, "A 003"])
                 self.assertBar(after, 25)                # neither a help page nor a move
+                self.assertWindow(result.dump("back"), ["C 001", link("A.TXT")])
                 long_beeps = [ms for ms in tone_lengths(result, 500) if ms >= 300]
                 self.assertEqual(len(long_beeps), 1 if beeps else 0, result.tones())
                 self.assertStatus(result, 124)

@@ -71,6 +71,7 @@ std::uint8_t* video_memory() {
 int getch() {
     auto& m = enter();
     while (m.keys.empty()) presenter().wait_key(m);
+    detail::took_key(m);
     return m.keys.take_char();
 }
 

@@ -81,10 +81,12 @@ struct Model {
     unsigned frequency = 0;               // the tone now sounding, 0 for none
     std::uint32_t random_state = 1;
     // What the program did since its last poll of the keyboard (kbhit,
-    // bioskey(1)): whether it drew, and whether it waited (delay, or a timed key
-    // wait that ran out), and how many polls in a row had neither in between.
+    // bioskey(1)): whether it drew, whether it waited (delay, or a timed key
+    // wait that ran out), whether it took a key, and how many polls in a row
+    // had none of these in between.
     bool drawn_since_poll = false;
     bool waited_since_poll = false;
+    bool key_taken_since_poll = false;
     bool polled = false;
     unsigned bare_polls = 0;
     // Set by a presenter that wants to see every platform call (Presenter::platform_call).
@@ -95,13 +97,16 @@ struct Model {
 
     // Called by each poll of the keyboard: is the program idle waiting? It is
     // when it has waited and drawn nothing since its last poll, or when it has
-    // polled kSpinPolls times in a row with nothing else between.
+    // polled kSpinPolls times in a row with nothing else between. A program
+    // that took a key since its last poll is busy with that key, even where
+    // its handling pauses (a key sound): it is not idle yet.
     bool poll_is_idle() {
-        const bool bare = polled && !drawn_since_poll && !waited_since_poll;
+        const bool busy = drawn_since_poll || key_taken_since_poll;
+        const bool bare = polled && !busy && !waited_since_poll;
         bare_polls = bare ? bare_polls + 1 : 0;
-        const bool idle = (polled && waited_since_poll && !drawn_since_poll) || bare_polls >= kSpinPolls;
+        const bool idle = (polled && waited_since_poll && !busy) || bare_polls >= kSpinPolls;
         polled = true;
-        drawn_since_poll = waited_since_poll = false;
+        drawn_since_poll = waited_since_poll = key_taken_since_poll = false;
         return idle;
     }
 };

@@ -132,6 +132,7 @@ void stream_write(std::string_view bytes) {
 KeyCode wait_whole_key() {
     auto& m = model();
     while (!m.keys.has_whole_key()) presenter().wait_key(m);
+    took_key(m);
     return m.keys.take();
 }
 

@@ -30,6 +30,8 @@ inline Model& enter() {
 inline void drawn(Model& m) { m.drawn_since_poll = true; }
 // The program let time pass waiting (delay, or a timed key wait with no key).
 inline void waited(Model& m) { m.waited_since_poll = true; }
+// The program took a key (getch, bioskey(0), a line read).
+inline void took_key(Model& m) { m.key_taken_since_poll = true; }
 
 // Writes `bytes` as a console write or a standard-output write.
 void console_write(std::string_view bytes);
