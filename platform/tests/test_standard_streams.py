@@ -38,18 +38,25 @@ class OutputThatCantBeWritten(unittest.TestCase):
     def test_a_closed_pipe_stays_quiet(self):
         # With SIGPIPE the program ends as the signal ends it; with SIGPIPE
         # ignored (as some shells and services start programs) it drops the
-        # rest of its output and ends by itself.
+        # rest of its output and ends by itself. The pipe's reader is gone
+        # before the program starts, so every write meets the closed pipe.
         for ignored, status in ((False, -signal.SIGPIPE), (True, 0)):
             with self.subTest(sigpipe_ignored=ignored):
                 preexec = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignored else None
-                with subprocess.Popen([program("dynplan")], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                reader, writer = os.pipe()
+                os.close(reader)
+                with subprocess.Popen([program("dynplan")], stdin=subprocess.DEVNULL, stdout=writer,
                                       stderr=subprocess.PIPE, env=plain_env(), preexec_fn=preexec) as process:
-                    first = process.stdout.readline()
-                    process.stdout.close()
+                    os.close(writer)
                     stderr = process.stderr.read()
                     self.assertEqual(process.wait(timeout=60), status)
-                self.assertTrue(first.strip(), "the first line came")
                 self.assertEqual(stderr, b"")
+
+    def test_a_reader_that_leaves_early_hears_nothing(self):
+        with tempfile.TemporaryDirectory() as work:
+            done = shell('"$P/dynplan" </dev/null | head -1', work)
+            self.assertTrue(done.stdout.strip(), "the first line came")
+            self.assertEqual(done.stderr, b"")
 
 
 class ClosedDescriptors(unittest.TestCase):
