@@ -28,6 +28,8 @@ ANSI_TO_PC = {a: p for p, a in enumerate([0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14,
 # How long to wait for a screen to appear before a test gives up: a safety net
 # for a slow machine (a sanitizer build), never a measure of speed.
 PATIENCE = 30.0
+# How long the pane may still take to show what an ended program wrote.
+SETTLE = 2.0
 
 
 def bin_path(name):
@@ -176,12 +178,24 @@ class Pane:
         return dict(zip(names, map(int, values)))
 
     def wait_for(self, ready, what):
+        """Waits until ready() holds. Once the program has ended (a missing
+        one at once) the pane changes no more: the wait gives up a moment
+        later instead of at the end of PATIENCE, so that a broken build fails
+        quickly, well inside ctest's time limit, whose kill would leave the
+        pane's folder behind."""
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
+            ended = self.ended()
             if ready():
                 return
+            if ended:
+                deadline = min(deadline, time.monotonic() + SETTLE)
             time.sleep(0.05)
         raise AssertionError(f"waited in vain for {what}; the pane shows:\n{self.screen()}\nstderr: {self.stderr()}")
+
+    def ended(self):
+        """The program has ended and the pane's shell has noted all it does after it."""
+        return os.path.exists(os.path.join(self.dir, "status")) and self._read("after").endswith("\n")
 
     def wait_for_text(self, text):
         self.wait_for(lambda: text in self.screen(), repr(text))
