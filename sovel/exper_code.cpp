@@ -37,11 +37,11 @@ int Read_Str(std::FILE* in, std::string& pf) {
 }
 
 void Exper_Code() {
-    Soob_W_Tabl_("Эксп_ПрФ", Sovel_txt, 1, 1, 700, 'N');
+    Soob("Эксп_ПрФ", 1, 1, 700);
     std::string source;
     std::FILE* in = join(Progr_ist, LLL.S_File, source) ? Open_text(source.c_str(), 'r') : nullptr;
     if (in == nullptr) {
-        Soob_W_Tabl_("НЕТ_ЭтПр", Sovel_txt, 1, 10, 1500, 'N');
+        Soob("НЕТ_ЭтПр", 1, 10, 1500);
         return;
     }
     // A main file path too long for the design can't be written: Pogkluch says so.

@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "exper_code.h"
-#include "file_tab.h"
 #include "pc/console.h"
 #include "sovel.h"
 
@@ -157,13 +156,13 @@ void Perep_FF::Perepis_F_F() {
         const std::string from = folder + Ni[k];
         std::FILE* in = open_to_read(from);
         if (in == nullptr) {
-            Soob_W_Tabl_("НЕТ_incl", Sovel_txt, 1, 1, 4300, 'N');
+            Soob("НЕТ_incl", 1, 1, 4300);
             return;
         }
         std::FILE* out = open_to_write(std::string(Progr_test) + MM[k], from, in_str);
         if (out == nullptr) {
             std::fclose(in);
-            Soob_W_Tabl_("НЕ_Запис", Sovel_txt, 1, 1, 4300, 'N');
+            Soob("НЕ_Запис", 1, 1, 4300);
             return;
         }
         for (int c = std::getc(in); c != EOF; c = std::getc(in))
