@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kEndOfData = 0xFF;
-
 // A path made of a prefix and a name, when it fits the 80 characters of the
 // design's path fields; a cut path could name another file.
 bool join(const char* prefix, const char* name, std::string& path) {
@@ -23,7 +21,7 @@ bool join(const char* prefix, const char* name, std::string& path) {
 int Read_Str(std::FILE* in, std::string& pf) {
     pf.clear();
     for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
-        if (c == kEndOfData) return 0;
+        if (c == End_of_data) return 0;
         pf += static_cast<char>(c);
         if (c == '\n') return 1;
         if (c == '\r') {

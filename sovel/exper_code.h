@@ -9,6 +9,9 @@
 // includes beside it under generated names.
 void Exper_Code();
 
+// The byte that stands for the end of the data in the try-out's files.
+inline constexpr int End_of_data = 0xFF;
+
 // Reads the next line of the byte stream in into pf, its line end (CR LF,
 // LF or CR) kept. Returns 1 when a line with its end was read, 0 at the end
 // of the data (the end of the file or a byte 0xFF), pf then holding the text

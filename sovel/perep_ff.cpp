@@ -22,7 +22,6 @@ namespace {
 constexpr int kMaxIncludes = 10;
 constexpr std::size_t kMaxName = 80;      // what a name field Ni[k] holds
 constexpr std::size_t kMaxExtension = 4;  // what fits the 9 characters of a generated name
-constexpr int kEndOfData = 0xFF;
 
 // What the scan of one line found: an include directive in quotes (the
 // positions of its two quotes, the name between them and the text after the
@@ -166,7 +165,7 @@ void Perep_FF::Perepis_F_F() {
             return;
         }
         for (int c = std::getc(in); c != EOF; c = std::getc(in))
-            if (c != kEndOfData) std::fputc(c, out);
+            if (c != End_of_data) std::fputc(c, out);
         std::fclose(in);
         std::fclose(out);
     }
