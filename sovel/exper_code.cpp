@@ -7,17 +7,6 @@
 #include "file_tab.h"
 #include "sovel.h"
 
-namespace {
-
-// A path made of a prefix and a name, when it fits the 80 characters of the
-// design's path fields; a cut path could name another file.
-bool join(const char* prefix, const char* name, std::string& path) {
-    path = std::string(prefix) + name;
-    return path.size() <= 80;
-}
-
-}  // namespace
-
 int Read_Str(std::FILE* in, std::string& pf) {
     pf.clear();
     for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
@@ -36,15 +25,14 @@ int Read_Str(std::FILE* in, std::string& pf) {
 
 void Exper_Code() {
     Soob("Эксп_ПрФ", 1, 1, 700);
-    std::string source;
-    std::FILE* in = join(Progr_ist, LLL.S_File, source) ? Open_text(source.c_str(), 'r') : nullptr;
+    const std::string source = Path_of(Progr_ist, LLL.S_File);
+    std::FILE* in = Open_text(source.c_str(), 'r');
     if (in == nullptr) {
         Soob("НЕТ_ЭтПр", 1, 10, 1500);
         return;
     }
     // A main file path too long for the design can't be written: Pogkluch says so.
-    std::string main_file;
-    Perep_FF copy(source.c_str(), join(Progr_test, MAIN_test, main_file) ? main_file.c_str() : "");
+    Perep_FF copy(source.c_str(), Path_of(Progr_test, MAIN_test).c_str());
     copy.Pogkluch();
     copy.Perepis_F_F();
     std::fclose(in);

@@ -61,14 +61,6 @@ std::string_view Param_value(const char* line) {
     return rest.substr(0, rest.find_first_of(" \t\r\n"));
 }
 
-// Opens a lesson file for read and update, or only for reading when it can't
-// be updated; nullptr for a path that doesn't fit 80 characters, a folder or a
-// file that can't be read.
-std::FILE* Open_lesson(const std::string& path) {
-    if (path.size() > 80) return nullptr;
-    return Open_text(path.c_str(), 'r');
-}
-
 // The bar row the window was left at, kept within the reader's rows.
 int Kept_row(int row) { return std::clamp(row, 1, EY); }
 
@@ -162,6 +154,12 @@ bool Key_pass() {
 
 void Soob(const char* label, int Powt, int temp, int dlit) {
     Soob_W_Tabl_(label, Sovel_txt, Powt, temp, dlit, 'N');
+}
+
+std::string Path_of(const char* prefix, const char* name) {
+    std::string path = std::string(prefix) + name;
+    if (path.size() > 80) path.clear();
+    return path;
 }
 
 void UR(int new_Kl, int new_Reg) {
@@ -325,8 +323,8 @@ int Podkl_Text(unsigned char rr) {
     std::string path;
     if (rr == Forward) {
         Soob("Подкл_ТФ", 3, 1, 500);
-        path = std::string(Textes) + LLL.S_File;
-        St.Schreibe_Stac(path.size() > 80 ? "" : path.c_str(), LLL.N_okna);
+        path = Path_of(Textes, LLL.S_File);
+        St.Schreibe_Stac(path.c_str(), LLL.N_okna);
     } else {
         Soob("Возвр_ТФ", 3, 1, 500);
         const Stac_Str& top = St.SS[31];
@@ -338,7 +336,8 @@ int Podkl_Text(unsigned char rr) {
             LLL.N_nachala = 0;
         }
     }
-    std::FILE* file = Open_lesson(path);
+    // For read and update, or only for reading when it can't be updated.
+    std::FILE* file = Open_text(path.c_str(), 'r');
     if (!file) {
         Soob("НЕТ___ТФ", 2, 5, 1500);
         St.Minus_Stac();

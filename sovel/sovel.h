@@ -2,6 +2,8 @@
 // loop and its actions, the text window's operations and the links.
 #pragma once
 
+#include <string>
+
 #include "sovel_cl.h"
 
 // The data file of labelled tables and the parameter file, in the folder the
@@ -33,6 +35,11 @@ extern Sovel LLL;           // the text window
 // Shows the message table label of the data file with the signal Powt x temp
 // and takes it away after dlit DELAY units.
 void Soob(const char* label, int Powt, int temp, int dlit);
+
+// A prefix and a name joined, or an empty path, which opens no file, when
+// they don't fit the 80 characters of the path fields: a cut path could name
+// another file.
+std::string Path_of(const char* prefix, const char* name);
 
 // Entry: the start-up, then the key loop until Alt+F4, then the farewell.
 // Returns the program's exit status, 0.
