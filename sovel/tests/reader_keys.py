@@ -17,16 +17,6 @@ MELODY_1 = [678, 639, 678, 718, 678]     # f d f g f
 PROMPT = "Задайте через пробел коды фона + символа (0-15) . . . "
 
 
-def tones_heard(result):
-    return [hz for _, hz in result.tones() if hz]
-
-
-def tone_lengths(result, hz):
-    """The lengths in ms of every tone of `hz` in the tone log."""
-    log = result.tones()
-    return [log[n + 1][0] - at for n, (at, f) in enumerate(log[:-1]) if f == hz]
-
-
 def read_screen(folder, name):
     with open(os.path.join(folder, name + ".json"), encoding="utf-8") as file:
         return pcrun.Screen(json.load(file), name)
@@ -46,7 +36,7 @@ class StartAndExit(ReaderTestCase):
         greeting = next(result.dump(n) for n in result.dump_names() if n.startswith("start_")
                         and "MSG Автор___" in result.dump(n))
         self.assertIn("Таблица КОДОВ цветовой гаммы дисплея.", greeting)   # over the colour chart
-        self.assertTrue(contains_in_order(tones_heard(result), MELODY_4), result.tones())
+        self.assertTrue(contains_in_order(result.pitches(), MELODY_4), result.tones())
         screen = result.dump()
         self.assertWindow(screen, contents[:24])
         self.assertColours(screen, 1, 1, 80, attr=WINDOW_ATTR)
@@ -61,7 +51,7 @@ class StartAndExit(ReaderTestCase):
         final = result.dump()
         self.assertText(final, 20, 10, FAREWELL)
         self.assertEqual(sum(not final.blank(r) for r in range(1, 26)), 1, final)
-        self.assertEqual(tones_heard(result)[-len(MELODY_1):], MELODY_1)
+        self.assertEqual(result.pitches()[-len(MELODY_1):], MELODY_1)
         self.assertStatus(result, 0)
 
     def test_esc_never_ends_the_reader(self):
@@ -157,7 +147,7 @@ class Keys(ReaderTestCase):
                 self.assertWindow(after, ["A 001", "x" * 79, "A 003"])
                 self.assertBar(after, 25)                # neither a help page nor a move
                 self.assertWindow(result.dump("back"), ["C 001", link("A.TXT")])
-                long_beeps = [ms for ms in tone_lengths(result, 500) if ms >= 300]
+                long_beeps = [ms for _, hz, ms in result.notes() if hz == 500 and ms >= 300]
                 self.assertEqual(len(long_beeps), 1 if beeps else 0, result.tones())
                 self.assertStatus(result, 124)
 

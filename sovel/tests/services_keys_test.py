@@ -9,10 +9,6 @@ CODE_LINE_A = "           ВВедено - [A]      Управляющая -0-] 
 ERROR_LINE = "РЕЖИМ  НЕПОНЯТЕН - ПОВТОРИТЕ !!!"
 
 
-def sounding(tones):
-    return [hz for _, hz in tones if hz]
-
-
 class KeySounds(unittest.TestCase, PatternAssertions):
     def test_mode_1_plays_the_keys_and_cuts_the_last_tone_after_100_ticks(self):
         result = drive("keys", keys="a wait:50 s wait:50 d wait:50 f wait:1000", sound_log=True)
@@ -79,7 +75,7 @@ class ModeBox(unittest.TestCase, PatternAssertions):
         screen = result.dump()
         self.assertIn("Управляющая -1-]     Код= -120", screen.row(1))   # mode 2 shows the key itself
         self.assertPattern(screen, range(2, 26))
-        self.assertEqual(sounding(result.tones())[:8], [250, 500, 1000, 2000] * 2)   # the error signal, twice 4 tones
+        self.assertEqual(result.pitches()[:8], [250, 500, 1000, 2000] * 2)   # the error signal, twice 4 tones
 
     def test_in_the_50_line_mode_rows_26_to_50_stay_as_they_were(self):
         result = drive("keys50", keys="Shift+F12 snap:box 1")

@@ -155,7 +155,7 @@ class TooLarge(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertIn("Модуль числа, переводимого к виду текстовой строки, превышает значение", message.row(12))
         self.assertIn("9 007 199 254 740 991.", message.row(14))
         self.assertIn("поэтому вычисления прерываются !!!", message.row(16))
-        self.assertEqual([hz for _, hz in result.tones() if hz], [678, 639, 678, 718, 678])
+        self.assertEqual(result.pitches(), [678, 639, 678, 718, 678])
         self.assertFalse(os.path.exists(os.path.join(result.cwd, "out.txt")) and result.read_file("out.txt"))
 
 

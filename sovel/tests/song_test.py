@@ -19,16 +19,6 @@ def song_file(*lines):
     return "".join(lines).encode("cp866")
 
 
-def notes_heard(result):
-    """(start ms, hertz, length ms) of each tone of the log, rests left out."""
-    tones = result.tones()
-    heard = []
-    for (at, hz), (until, _) in zip(tones, tones[1:]):
-        if hz != 0:
-            heard.append((at, hz, until - at))
-    return heard
-
-
 # The notes wait for a key or their time: a script that holds no key but a
 # long wait lets a song play to its end.
 NO_KEY = "wait:100000"
@@ -50,22 +40,22 @@ class Songs(unittest.TestCase, pcrun.ScreenAssertions):
         # A rest of a sixteenth (122 ms) before the eighth of octave 7; the
         # line with an unknown note is passed over, the last note keeps the
         # eighth and the octave; nothing after "&" plays.
-        self.assertEqual(notes_heard(result), [
+        self.assertEqual(result.notes(), [
             (0, 570, 1952), (1952, 570, 488), (2440, 570, 732),
             (3172 + 122, C7, 244), (3172 + 122 + 244, C7, 244)])
 
     def test_first_note_without_length_and_octave_is_a_quarter_of_octave_6(self):
         result = play(song_file("A\n", "5\n", note("л"), "&\n"))
-        self.assertEqual(notes_heard(result), [(0, 570, 488)])
+        self.assertEqual(result.notes(), [(0, 570, 488)])
 
     def test_song_without_its_end_ends_at_the_end_of_the_file(self):
         result = play(song_file("A\n", "0\n", note("л", "ц", octave="6"), note("и", "п")))
         self.assertStatus(result, 0)
-        self.assertEqual(notes_heard(result), [(0, 570, 32), (32, int(5 * 2 ** (84 / 12)), 16)])
+        self.assertEqual(result.notes(), [(0, 570, 32), (32, int(5 * 2 ** (84 / 12)), 16)])
 
     def assert_sweep(self, result, sweep):
         """The whole warning sweep was heard, and no file message was shown."""
-        heard = [(hz, ms) for _, hz, ms in notes_heard(result)]
+        heard = [(hz, ms) for _, hz, ms in result.notes()]
         self.assertEqual(heard, sweep)
         self.assertStatus(result, 0)
         self.assertNotIn("Не могу открыть", result.dump())
@@ -88,7 +78,7 @@ class Songs(unittest.TestCase, pcrun.ScreenAssertions):
                        sound_log=True)
         self.assertStatus(result, 0)
         # The key comes during the second note: the song ends there.
-        self.assertEqual(notes_heard(result), [(0, 570, 488), (488, int(5 * 2 ** (80 / 12)), 112)])
+        self.assertEqual(result.notes(), [(0, 570, 488), (488, int(5 * 2 ** (80 / 12)), 112)])
         self.assertEqual(result.read_file("result.txt"), str(ord("x")))
 
     def test_missing_song_file_ends_the_program_after_the_message(self):

@@ -19,10 +19,6 @@ def signal_tones(count, tempo):
     return [250, 500, 1000, 2000] * count
 
 
-def sounded(result):
-    return [hz for _, hz in result.tones() if hz != 0]
-
-
 class Painter(unittest.TestCase, pcrun.ScreenAssertions):
     def show(self, data, label="Экран_СВ", keys=""):
         return drive("show", label, "Sovel.txt", keys=keys, files={"Sovel.txt": data})
@@ -151,7 +147,7 @@ class PainterFailures(unittest.TestCase, pcrun.ScreenAssertions):
         screen = result.dump("message")
         self.assertRow(screen, 11, " " * 10 + f"Таблицы с наименованием     {label}    НЕТ !!!")
         self.assertTrue(screen.blank(1) and screen.blank(25), f"{screen}")
-        self.assertEqual(sounded(result), signal_tones(4, 5))
+        self.assertEqual(result.pitches(), signal_tones(4, 5))
 
     def test_label_only_after_the_file_end_is_missing(self):
         self.assert_missing_label(self.run_show(data_file() + table("Экран_СВ", ["поздно"]).encode("cp866")))
@@ -170,7 +166,7 @@ class PainterFailures(unittest.TestCase, pcrun.ScreenAssertions):
                 screen = result.dump("message")
                 self.assertRow(screen, 11, " " * 10 + "Таблица      Экран_СВ   не имеет завершения  -  "
                                            "\"Конец_таблицы\"!!!")
-                self.assertEqual(sounded(result), signal_tones(4, 5))
+                self.assertEqual(result.pitches(), signal_tones(4, 5))
 
     def test_missing_data_file(self):
         result = drive("show", "Экран_СВ", "Sovel.txt", keys="snap:message Enter")
@@ -192,7 +188,7 @@ class TimedMessage(unittest.TestCase, pcrun.ScreenAssertions):
         held = result.dump("held")
         self.assertText(held, 30, 12, "Подключаю файл")
         self.assertColours(held, 12, 30, 43, attr=0x4F)
-        self.assertEqual(sounded(result), signal_tones(3, 1))
+        self.assertEqual(result.pitches(), signal_tones(3, 1))
         last_tone_off = result.tones()[-1][0]
         self.assertEqual(last_tone_off, 3 * 118 - 20)
         final = result.dump()
@@ -317,7 +313,7 @@ class Opener(unittest.TestCase, pcrun.ScreenAssertions):
                 message = result.dump("message")
                 self.assertRow(message, 11, " " * 22 + f"Не могу открыть файл  \"{path}\" ")
                 self.assertTrue(message.blank(1) and message.blank(25))
-                self.assertEqual(sounded(result), signal_tones(2, 10))
+                self.assertEqual(result.pitches(), signal_tones(2, 10))
                 if after is None:
                     self.assertFalse(os.path.exists(os.path.join(result.cwd, "result.txt")))
                 else:

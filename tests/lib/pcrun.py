@@ -166,6 +166,16 @@ class Result:
         with open(self._tone_log) as file:
             return [tuple(int(v) for v in line.split()) for line in file if line.strip()]
 
+    def pitches(self):
+        """The hertz of each tone of the log in turn, silences left out."""
+        return [hz for _, hz in self.tones() if hz]
+
+    def notes(self):
+        """(start ms, hertz, length ms) of each tone of the log that something
+        after it ended, silences left out."""
+        tones = self.tones()
+        return [(at, hz, until - at) for (at, hz), (until, _) in zip(tones, tones[1:]) if hz]
+
     def context(self):
         """Status, output and the final screen, for failure messages."""
         parts = [f"{self.program}: status {self.status}, keys {self.keys[:300]!r}"]

@@ -329,8 +329,7 @@ class Songs(unittest.TestCase):
         result = pcrun.run(driver, args=("song", "pesni.txt", f"0x{cp866(key)[0]:02x}"), keys="wait:100000",
                            files={"pesni.txt": read(installed("pesni.txt"))}, sound_log=True)
         self.assertEqual(result.status, 0, result.stderr)
-        tones = result.tones()
-        return [(hz, until - at) for (at, hz), (until, _) in zip(tones, tones[1:]) if hz]
+        return [(hz, ms) for _, hz, ms in result.notes()]
 
     @staticmethod
     def pitch(octave, note):
