@@ -4,17 +4,7 @@ tone log of the services driver."""
 import unittest
 
 from services_common import PatternAssertions, drive, output
-
-
-def figure(tempo, times, start=0):
-    """The tone log of the four-tone signal played `times` times at `tempo`."""
-    tones, at = [], start
-    for _ in range(times):
-        for hz, length in ((250, 20), (500, 23), (1000, 25), (2000, 30)):
-            tones += [(at, hz), (at + length * tempo, 0)]
-            at += length * tempo
-        at += 20
-    return tones
+from tutor_signal import signal_log
 
 
 def notes(played, start=0):
@@ -35,7 +25,7 @@ class Signals(unittest.TestCase, PatternAssertions):
         for args, tempo, times in (((3, 2, 0), 2, 3), ((0, 0, 0), 16, 8), ((9, 17, 10), 16, 8),
                                    ((1, 1, -1), 1, 1)):
             with self.subTest(args=args):
-                self.assertEqual(drive("sig", *args, sound_log=True).tones(), figure(tempo, times))
+                self.assertEqual(drive("sig", *args, sound_log=True).tones(), signal_log(tempo, times))
 
     def test_melodies(self):
         for args, played in (((0, 0, 1), MELODY_1), ((5, 5, 4), [(718, 150), (678, 150), (639, 150), (604, 150), (570, 150)]),

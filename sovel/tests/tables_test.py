@@ -10,13 +10,14 @@ import unittest
 import pcrun
 from tables_fixture import (DRIVER, FILE_END, TABLE_END, colour_fields, data_file, drive, end_line, header, pattern_attr,
                             pattern_char, pattern_row, table)
+from tutor_signal import signal_log
 
 BLANK_ATTR = 0x07
 
 
 def signal_tones(count, tempo):
     """The tones of the generic signal: count times 250, 500, 1000, 2000 Hz."""
-    return [250, 500, 1000, 2000] * count
+    return [hz for _, hz in signal_log(tempo, count) if hz]
 
 
 class Painter(unittest.TestCase, pcrun.ScreenAssertions):

@@ -11,6 +11,7 @@ import unittest
 
 import pcrun
 from tables_fixture import drive, message_tables
+from tutor_signal import signal_log, signal_ms
 
 MESSAGES = message_tables("Эксп_ПрФ", "НЕТ_ЭтПр", "НЕТ_incl", "НЕ_Запис")
 # The messages that may follow "Эксп_ПрФ": label, signal tempo (count 1), hold.
@@ -22,20 +23,6 @@ THREE_DIRECTIVES = (b'#include <stdio.h>\r\n#include "graph.h"\r\n  #include "my
                     b'\r\nint main(void) { return area(); }\r\n')
 GRAPH_H = b"int area(void);\r\n"
 MY_C = b"int area(void) { return 0; }\r\n"
-
-
-def signal(start, tempo):
-    """The tone log of the four-tone signal played once at `tempo` from `start`."""
-    log = []
-    for hz, factor in ((250, 20), (500, 23), (1000, 25), (2000, 30)):
-        log += [(start, hz), (start + factor * tempo, 0)]
-        start += factor * tempo
-    return log
-
-
-def signal_ms(tempo):
-    """How long the signal takes, its closing pause of 20 ms included."""
-    return 98 * tempo + 20
 
 
 # "Эксп_ПрФ" comes first: signal 1 x tempo 1, then a hold of 700.
@@ -79,7 +66,7 @@ class TryOut(unittest.TestCase, pcrun.ScreenAssertions):
         """The try-out's own message with its signal and hold, then `message`
         with its signal, on the screen for its hold and no longer."""
         label, tempo, _ = message
-        self.assertEqual(result.tones(), signal(0, 1) + signal(TRYOUT_MESSAGE_END, tempo))
+        self.assertEqual(result.tones(), signal_log(1) + signal_log(tempo, start=TRYOUT_MESSAGE_END))
         self.assertIn(f"[{label}]", result.dump("message"))
         self.assertFalse(result.has_dump("after"), f"[{label}] held past its time")
 
