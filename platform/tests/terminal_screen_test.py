@@ -7,18 +7,10 @@ import shutil
 import subprocess
 import unittest
 
+from resline_menu import MENU_FIRST_ROW, MENU_ROWS as MENU
 from terminal_tmux import Pane, TerminalTest, bin_path, probe_path
 
-MENU_TOP = 8   # 0-based row of the menu's upper frame
-MENU = [
-    "               ╔════════════════════════════════════════════════╗",
-    "               ║  Zapusk upravliaushei EVM               1      ║",
-    "               ║  Graphic Uypr(Upz)                      2      ║",
-    "               ║  Exit                                   3      ║",
-    "               ║  About                                  4      ║",
-    "               ╚════════════════════════════════════════════════╝",
-    "                 Vvedite nomer operacii────────────────────> ",
-]
+MENU_TOP = MENU_FIRST_ROW - 1   # 0-based row of the menu's upper frame
 LIGHT_RED = 12
 
 # What each code page 866 byte looks like on the screen.

@@ -5,17 +5,8 @@ import re
 import unittest
 
 import pcrun
+from resline_menu import MENU_FIRST_ROW, MENU_ROWS
 
-MENU_ROWS = [  # rows 9 to 15
-    "               ╔════════════════════════════════════════════════╗",
-    "               ║  Zapusk upravliaushei EVM               1      ║",
-    "               ║  Graphic Uypr(Upz)                      2      ║",
-    "               ║  Exit                                   3      ║",
-    "               ║  About                                  4      ║",
-    "               ╚════════════════════════════════════════════════╝",
-    "                 Vvedite nomer operacii────────────────────> ",
-]
-MENU_FIRST_ROW = 9
 PROMPT_END = (62, 15)   # where the cursor waits for the choice
 
 STOP_ROWS = [  # rows 2 to 4 of the stop message
