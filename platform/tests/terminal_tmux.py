@@ -75,38 +75,33 @@ def parse_capture(text):
     return rows
 
 
+# The SGR codes that set a colour, by their tens: which of (fg, bg) they set
+# and the PC colour of their first code (30, 40, 90, 100).
+COLOUR_CODES = {3: (0, 0), 4: (1, 0), 9: (0, 8), 10: (1, 8)}
+
+
 def apply_sgr(params, fg, bg, bold):
     codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    colours = [fg, bg]
     i = 0
     while i < len(codes):
         c = codes[i]
+        layer, first = COLOUR_CODES.get(c // 10, (None, 0))
         if c == 0:
-            fg, bg, bold = None, None, False
-        elif c == 1:
-            bold = True
-        elif c == 22:
-            bold = False
-        elif 30 <= c <= 37:
-            fg = ANSI_TO_PC[c - 30]
-        elif 90 <= c <= 97:
-            fg = ANSI_TO_PC[c - 90 + 8]
-        elif c == 39:
-            fg = None
-        elif 40 <= c <= 47:
-            bg = ANSI_TO_PC[c - 40]
-        elif 100 <= c <= 107:
-            bg = ANSI_TO_PC[c - 100 + 8]
-        elif c == 49:
-            bg = None
-        elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
-            colour = ANSI_TO_PC.get(codes[i + 2])
-            if c == 38:
-                fg = colour
-            else:
-                bg = colour
+            colours, bold = [None, None], False
+        elif c in (1, 22):
+            bold = c == 1
+        elif layer is None:
+            pass
+        elif c % 10 < 8:
+            colours[layer] = ANSI_TO_PC[first + c % 10]
+        elif first == 0 and c % 10 == 9:
+            colours[layer] = None
+        elif first == 0 and i + 2 < len(codes) and codes[i + 1] == 5:   # 38;5;n or 48;5;n
+            colours[layer] = ANSI_TO_PC.get(codes[i + 2])
             i += 2
         i += 1
-    return fg, bg, bold
+    return colours[0], colours[1], bold
 
 
 class Pane:
