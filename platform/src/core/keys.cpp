@@ -64,6 +64,8 @@ KeyCode ctrl_letter(char letter) {
     return static_cast<KeyCode>(scan_of(lower) << 8 | (letter - 'A' + 1));
 }
 
+KeyCode alt_letter(char letter) { return static_cast<KeyCode>(scan_of(static_cast<std::uint8_t>(letter)) << 8); }
+
 KeyCode typed_char(std::uint8_t ch) {
     switch (ch) {
     case '\r': return key::Enter;

@@ -16,6 +16,7 @@ inline constexpr KeyCode Esc = 0x011B;
 inline constexpr KeyCode Enter = 0x1C0D;
 inline constexpr KeyCode Backspace = 0x0E08;
 inline constexpr KeyCode Tab = 0x0F09;
+inline constexpr KeyCode ShiftTab = 0x0F00;
 inline constexpr KeyCode Space = 0x3920;
 inline constexpr KeyCode Up = 0x4800;
 inline constexpr KeyCode Down = 0x5000;
@@ -35,6 +36,8 @@ enum class Modifier { None, Shift, Ctrl, Alt };
 KeyCode function_key(int number, Modifier modifier = Modifier::None);
 // Ctrl+letter, letter 'A'..'Z'.
 KeyCode ctrl_letter(char letter);
+// Alt+letter, letter 'a'..'z' or 'A'..'Z': the letter's scan code, no character.
+KeyCode alt_letter(char letter);
 // A typed character (code page 866 byte) with the scan code of its key on a US keyboard,
 // or 0 for characters that have no key of their own there.
 KeyCode typed_char(std::uint8_t ch);

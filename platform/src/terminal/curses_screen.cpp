@@ -237,7 +237,7 @@ std::vector<std::pair<std::string, KeyCode>> CursesScreen::key_sequences() const
     static const NamedSequence kNamed[] = {
         {"kcuu1", key::Up}, {"kcud1", key::Down}, {"kcub1", key::Left}, {"kcuf1", key::Right},
         {"khome", key::Home}, {"kend", key::End}, {"kich1", key::Ins}, {"kdch1", key::Del},
-        {"kpp", key::PgUp}, {"knp", key::PgDn}, {"kent", key::Enter}, {"kcbt", 0x0F00},
+        {"kpp", key::PgUp}, {"knp", key::PgDn}, {"kent", key::Enter}, {"kcbt", key::ShiftTab},
     };
     std::vector<std::pair<std::string, KeyCode>> sequences;
     for (const auto& named : kNamed)

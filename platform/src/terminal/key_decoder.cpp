@@ -74,7 +74,7 @@ void add_plain_keys(Rows& rows) {
     rows.emplace_back(csi("4~"), key::End);
     rows.emplace_back(csi("7~"), key::Home);
     rows.emplace_back(csi("8~"), key::End);
-    rows.emplace_back(csi("Z"), scan_only(0x0F));   // Shift+Tab
+    rows.emplace_back(csi("Z"), key::ShiftTab);
     // The numeric keypad in keypad transmit mode sends SS3 and a letter.
     constexpr std::string_view kKeypadLetters = "jklmnopqrstuvwxyX";
     constexpr std::string_view kKeypadChars = "*+,-./0123456789=";
@@ -171,9 +171,6 @@ KeyCode single_byte(std::uint8_t byte) {
 }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Alt with a letter: the letter's scan code alone.
-KeyCode alt_letter(char c) { return static_cast<KeyCode>(typed_char(static_cast<std::uint8_t>(c)) & 0xFF00); }
 
 // How far `bytes` (Esc, '[', ...) is a control sequence: ECMA-48's parameter
 // bytes, then intermediate bytes, then one final byte.

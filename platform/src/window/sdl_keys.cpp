@@ -16,8 +16,6 @@ constexpr std::array<std::pair<SDL_Keycode, KeyCode>, 14> kPlainKeys = {{
     {SDLK_ESCAPE, key::Esc},    {SDLK_BACKSPACE, key::Backspace},
 }};
 
-constexpr KeyCode kShiftTab = 0x0F00;
-
 Modifier modifier_of(std::uint16_t mod) {
     if (mod & KMOD_ALT) return Modifier::Alt;
     if (mod & KMOD_CTRL) return Modifier::Ctrl;
@@ -30,8 +28,7 @@ std::optional<KeyCode> letter_key(SDL_Keycode sym, std::uint16_t mod) {
     const char upper = static_cast<char>('A' + (sym - SDLK_a));
     // Right Alt is left alone: on many layouts it types characters of its own.
     if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT)) return ctrl_letter(upper);
-    if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL))   // Alt+letter: the scan code, no character
-        return static_cast<KeyCode>(typed_char(static_cast<std::uint8_t>(sym)) & 0xFF00);
+    if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL)) return alt_letter(upper);
     return std::nullopt;
 }
 
@@ -49,7 +46,7 @@ void append_text(const char* utf8, std::vector<KeyCode>& out) {
 
 std::optional<KeyCode> special_key(SDL_Keycode sym, std::uint16_t mod) {
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return function_key(static_cast<int>(sym - SDLK_F1) + 1, modifier_of(mod));
-    if (sym == SDLK_TAB) return (mod & KMOD_SHIFT) ? kShiftTab : key::Tab;
+    if (sym == SDLK_TAB) return (mod & KMOD_SHIFT) ? key::ShiftTab : key::Tab;
     for (const auto& [plain, code] : kPlainKeys)
         if (plain == sym) return code;
     return letter_key(sym, mod);
