@@ -301,7 +301,7 @@ int Podkl_F() {
         line = bar_line.dop_s;
         Soob("Под_Ф_ск", 2, 2, 800);
     }
-    const char* marker = std::strpbrk(line, "\x1E\x1D");
+    const char* marker = std::strpbrk(line, Link_markers);
     if (!marker) {
         Soob("НЕТ_подк", 5, 2, 500);
         return 0;
@@ -316,7 +316,7 @@ int Podkl_F() {
         Soob("НЕТ_СкСт", 2, 2, 800);
         return 0;
     }
-    return *marker == '\x1E' ? 1 : 2;
+    return *marker == Text_marker ? 1 : 2;
 }
 
 int Podkl_Text(unsigned char rr) {

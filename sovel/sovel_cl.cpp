@@ -8,9 +8,6 @@
 
 namespace {
 
-inline constexpr char Text_marker = 30;      // a link to a lesson file
-inline constexpr char Program_marker = 29;   // a link to an example program
-
 // Reads the next line of a lesson file, at most 127 characters with its
 // newline; a longer line comes as several. False at the end of the file: a
 // last line without its newline is not read.
@@ -48,7 +45,7 @@ void Stroka::Zp_Stroka(const char* sc) {
 }
 
 int Stroka::St_Podkl() const {
-    return std::strchr(s, Text_marker) || std::strchr(s, Program_marker) ? 1 : 0;
+    return std::strpbrk(s, Link_markers) ? 1 : 0;
 }
 
 void Sovel::Init_Sovel(const char* file, char regim) {

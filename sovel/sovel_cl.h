@@ -18,6 +18,11 @@ void Kop(char (&to)[N], std::string_view from) {
     to[n] = 0;
 }
 
+// The bytes that open and close a link in a lesson line.
+inline constexpr char Text_marker = 30;      // a link to a lesson file
+inline constexpr char Program_marker = 29;   // a link to an example program
+inline constexpr char Link_markers[] = {Text_marker, Program_marker, '\0'};
+
 // One window line: the text as shown and the attached "$" line that belongs
 // to it. A reset line is 79 full stops and a newline: a row of dots marks
 // rows past the end of the file.
