@@ -10,13 +10,6 @@ namespace pc::detail {
 
 namespace {
 
-// Colour numbers act modulo 16 (two's complement makes -1 & 15 == 15, the true modulo).
-constexpr std::uint8_t colour_of(int colour) { return static_cast<std::uint8_t>(colour & 15); }
-
-constexpr bool on_screen(long long x, long long y) {
-    return x >= 0 && x < kGraphWidth && y >= 0 && y < kGraphHeight;
-}
-
 // A rectangle with its corners sorted, edges included.
 struct Box {
     int left, top, right, bottom;

@@ -19,11 +19,16 @@ public:
     // Colour numbers 0..15, row after row.
     std::array<std::uint8_t, kGraphWidth * kGraphHeight> pixels{};
 
+    // Colour numbers act modulo 16 (two's complement makes -1 & 15 == 15, the true modulo).
+    static constexpr std::uint8_t colour_of(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+    static constexpr bool on_screen(long long x, long long y) {
+        return x >= 0 && x < kGraphWidth && y >= 0 && y < kGraphHeight;
+    }
+
     void clear(int colour = 0);
     // Out-of-screen positions are ignored on writes and read as 0.
     void set(int x, int y, int colour) {
-        if (x >= 0 && x < kGraphWidth && y >= 0 && y < kGraphHeight)
-            pixels[static_cast<std::size_t>(y) * kGraphWidth + x] = static_cast<std::uint8_t>(colour & 15);
+        if (on_screen(x, y)) pixels[static_cast<std::size_t>(y) * kGraphWidth + x] = colour_of(colour);
     }
     int get(int x, int y) const;
 
