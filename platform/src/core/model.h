@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 
@@ -51,6 +52,13 @@ public:
     std::uint64_t ms() const {
         if (virtual_) return virtual_ms_;
         return monotonic_ms() - start_ms_;
+    }
+    // The milliseconds from now until `deadline` as a poll() timeout: 0 once
+    // it has passed, at most INT_MAX.
+    int ms_until(std::uint64_t deadline) const {
+        const std::uint64_t now = ms();
+        if (deadline <= now) return 0;
+        return deadline - now < INT_MAX ? static_cast<int>(deadline - now) : INT_MAX;
     }
     std::time_t calendar() const {
         if (virtual_) return kVirtualStart + static_cast<std::time_t>(virtual_ms_ / 1000);

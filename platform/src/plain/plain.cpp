@@ -1,9 +1,6 @@
 #include "plain.h"
 
-
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <ctime>
 #include <string>
 
@@ -27,9 +24,7 @@ public:
     void wait_key_for(Model& m, unsigned ms) override {
         const std::uint64_t deadline = m.clock.ms() + ms;
         for (;;) {
-            const std::uint64_t now = m.clock.ms();
-            const auto left = static_cast<int>(std::min<std::uint64_t>(deadline > now ? deadline - now : 0, INT_MAX));
-            if (input_.ready(left)) return wait_key(m);
+            if (input_.ready(m.clock.ms_until(deadline))) return wait_key(m);
             if (input_.ended()) end_program(0);
             if (m.clock.ms() >= deadline) return;
         }

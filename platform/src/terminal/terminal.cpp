@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -180,9 +179,7 @@ private:
     int timeout_ms(const Model& m, std::optional<std::uint64_t> deadline) const {
         auto until = deadline;
         if (const auto held = decoder_.deadline()) until = until ? std::min(*until, *held) : *held;
-        const std::uint64_t now = m.clock.ms();
-        int timeout = -1;
-        if (until) timeout = *until > now ? static_cast<int>(std::min<std::uint64_t>(*until - now, INT_MAX)) : 0;
+        int timeout = until ? m.clock.ms_until(*until) : -1;
         if (window_ && window_->event_fd() < 0) timeout = timeout < 0 ? kWindowPollMs : std::min(timeout, kWindowPollMs);
         return timeout;
     }

@@ -1,8 +1,5 @@
 #include "window.h"
 
-
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -19,8 +16,6 @@ constexpr int kFatalShowMs = 5000;
 // A program that polls kbhit again without drawing anything is waiting: each
 // such poll blocks this long for an event, so that it takes no processor.
 constexpr int kIdlePollMs = 10;
-
-int ms_until(std::uint64_t deadline, std::uint64_t now) { return static_cast<int>(std::min<std::uint64_t>(deadline - now, INT_MAX)); }
 
 // The whole program in one window, on the real clock. Keys are queued as they
 // are typed, also while the program pauses. Closing the window ends the
@@ -54,8 +49,8 @@ public:
         screen_->show(m);
         keys_.clear();
         const std::uint64_t deadline = m.clock.ms() + kFatalShowMs;
-        for (std::uint64_t now = m.clock.ms(); now < deadline && keys_.empty(); now = m.clock.ms())
-            if (!screen_->pump(keys_, ms_until(deadline, now))) return;
+        while (keys_.empty() && m.clock.ms() < deadline)
+            if (!screen_->pump(keys_, m.clock.ms_until(deadline))) return;
     }
 
     void finish(Model&, int) override {
@@ -70,8 +65,7 @@ private:
         screen_->show(m);
         const std::uint64_t deadline = m.clock.ms() + ms;
         take_keys(m, 0);
-        for (std::uint64_t now = m.clock.ms(); now < deadline && !(until_key && !m.keys.empty()); now = m.clock.ms())
-            take_keys(m, ms_until(deadline, now));
+        while (m.clock.ms() < deadline && !(until_key && !m.keys.empty())) take_keys(m, m.clock.ms_until(deadline));
     }
 
     // Queues the keys typed, waiting up to `timeout_ms` for an event; the
