@@ -73,10 +73,8 @@ void Text_mode(int mode, int rows) {
     Schag = rows == 45 ? 40 : 20;
 }
 
-void Paint_bar_row(int attribute) {
-    std::uint8_t* row = pc::video_memory() + (YY - 1) * 160;
-    for (int c = 0; c < 80; ++c) row[c * 2 + 1] = static_cast<std::uint8_t>(attribute);
-}
+// Colours the bar's row, its characters untouched.
+void Paint_bar_row(int attribute) { Pr_Zw(0, YY - 1, 80, 1, attribute % 16, attribute / 16, 0); }
 
 // Moves the bar one row and puts the cursor on it.
 void Move_bar(int step) {
