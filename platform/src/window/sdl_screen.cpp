@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/dump.h"
@@ -99,21 +100,6 @@ std::vector<std::uint8_t> frame_source(const Model& m) {
     return source;
 }
 
-struct Frame {
-    int width;
-    int height;
-    std::vector<std::uint8_t> pixels;   // colour numbers
-    Palette palette;
-};
-
-Frame frame_of(const Model& m) {
-    if (m.graphics.open) {
-        const auto& pixels = m.graphics.raster.pixels;
-        return {kGraphWidth, kGraphHeight, {pixels.begin(), pixels.end()}, m.graphics.shown_palette()};
-    }
-    return {kTextPixelWidth, kTextPixelHeight, render_text_screen(m.text), kStandardPalette};
-}
-
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -141,13 +127,15 @@ struct WindowImpl {
         auto now = frame_source(m);
         if (visible && now == source) return;
         source = std::move(now);
-        draw(frame_of(m));
+        if (m.graphics.open) draw(kGraphWidth, kGraphHeight, m.graphics.raster.pixels, m.graphics.shown_palette());
+        else draw(kTextPixelWidth, kTextPixelHeight, render_text_screen(m.text), kStandardPalette);
         present();
     }
 
-    // Scales `frame` into the canvas; the window takes the canvas's size.
-    void draw(const Frame& frame) {
-        const int width = frame.width * scale, height = frame.height * scale;
+    // Scales the frame of `frame_width` x `frame_height` colour numbers into
+    // the canvas; the window takes the canvas's size.
+    void draw(int frame_width, int frame_height, std::span<const std::uint8_t> pixels, const Palette& palette) {
+        const int width = frame_width * scale, height = frame_height * scale;
         if (!canvas_surface || canvas_surface->w != width || canvas_surface->h != height) {
             canvas.assign(static_cast<std::size_t>(width) * height, 0);
             canvas_surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(canvas.data(), width, height, 32, width * 4,
@@ -158,13 +146,13 @@ struct WindowImpl {
         }
         std::array<std::uint32_t, 16> argb{};
         for (std::size_t i = 0; i < argb.size(); ++i) {
-            const Rgb& c = frame.palette[i];
+            const Rgb& c = palette[i];
             argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
         }
-        for (int y = 0; y < frame.height; ++y) {
+        for (int y = 0; y < frame_height; ++y) {
             std::uint32_t* row = &canvas[static_cast<std::size_t>(y) * scale * width];
-            const std::uint8_t* in = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
-            for (int x = 0; x < frame.width; ++x) std::fill_n(row + x * scale, scale, argb[in[x] & 15]);
+            const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * frame_width];
+            for (int x = 0; x < frame_width; ++x) std::fill_n(row + x * scale, scale, argb[in[x] & 15]);
             for (int copy = 1; copy < scale; ++copy) std::copy_n(row, width, row + copy * width);
         }
     }
