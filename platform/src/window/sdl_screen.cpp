@@ -104,26 +104,29 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
-}  // namespace
-
-struct WindowImpl {
+// The window, set up by open_window once the video subsystem has started.
+struct WindowScreen final : SdlScreen {
     SDL_Window* window = nullptr;
     int scale = 1;
     bool visible = false;
     bool closed = false;
     int fd = -1;                          // the display connection, when it can be polled
-    std::string scale_notice;             // PC_SCALE was cut to fit the desktop
+    std::string cut_scale;                // PC_SCALE was cut to fit the desktop
     std::vector<std::uint8_t> source;     // what the frame on show was made of
     std::vector<std::uint32_t> canvas;    // that frame scaled, ARGB
     std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
     SdlKeyDecoder decoder;
 
-    ~WindowImpl() {
+    ~WindowScreen() override {
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void show(const Model& m) {
+    bool pump(std::vector<KeyCode>& keys, int timeout_ms) override;
+    int event_fd() const override { return fd; }
+    const std::string& scale_notice() const override { return cut_scale; }
+
+    void show(const Model& m) override {
         auto now = frame_source(m);
         if (visible && now == source) return;
         source = std::move(now);
@@ -199,16 +202,6 @@ struct WindowImpl {
     }
 };
 
-class WindowScreen final : public SdlScreen {
-public:
-    void show(const Model& model) override { impl_->show(model); }
-    bool pump(std::vector<KeyCode>& keys, int timeout_ms) override;
-    int event_fd() const override { return impl_->fd; }
-    const std::string& scale_notice() const override { return impl_->scale_notice; }
-
-    std::unique_ptr<WindowImpl> impl_;
-};
-
 std::unique_ptr<SdlScreen> open_window(std::string& error) {
     const auto scale = forced_scale(error);
     if (!error.empty()) return nullptr;
@@ -226,9 +219,7 @@ std::unique_ptr<SdlScreen> open_window(std::string& error) {
         error = no_display(true);
         return nullptr;
     }
-    auto screen = std::make_unique<WindowScreen>();
-    screen->impl_ = std::make_unique<WindowImpl>();   // from here on, it quits the subsystem
-    auto& impl = *screen->impl_;
+    auto screen = std::make_unique<WindowScreen>();   // from here on, it quits the subsystem
     const std::string_view chosen = SDL_GetCurrentVideoDriver();
     if (env("SDL_VIDEODRIVER").empty() && (chosen == "offscreen" || chosen == "dummy")) {
         error = no_display(true);
@@ -236,19 +227,19 @@ std::unique_ptr<SdlScreen> open_window(std::string& error) {
     }
     const SDL_Rect usable = usable_bounds();
     const int fitting = fitting_scale(usable);
-    impl.scale = std::min(scale.value_or(fitting), fitting);
+    screen->scale = std::min(scale.value_or(fitting), fitting);
     if (scale && *scale > fitting)
-        impl.scale_notice = "PC_SCALE=" + std::to_string(*scale) + " does not fit the desktop of " +
+        screen->cut_scale = "PC_SCALE=" + std::to_string(*scale) + " does not fit the desktop of " +
                             std::to_string(usable.w) + " x " + std::to_string(usable.h) +
                             ": the window is drawn at scale " + std::to_string(fitting) + ".";
-    const SDL_Point at = window_position(usable, impl.scale);
-    impl.window = SDL_CreateWindow(program_invocation_short_name, at.x, at.y, kTextPixelWidth * impl.scale,
-                                   kTextPixelHeight * impl.scale, SDL_WINDOW_HIDDEN);
-    if (!impl.window) {
+    const SDL_Point at = window_position(usable, screen->scale);
+    screen->window = SDL_CreateWindow(program_invocation_short_name, at.x, at.y, kTextPixelWidth * screen->scale,
+                                      kTextPixelHeight * screen->scale, SDL_WINDOW_HIDDEN);
+    if (!screen->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    impl.fd = display_fd(impl.window);
+    screen->fd = display_fd(screen->window);
     // Only keys and the window's own events wake a waiting program.
     for (auto type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP})
         SDL_EventState(type, SDL_IGNORE);
@@ -261,16 +252,18 @@ bool WindowScreen::pump(std::vector<KeyCode>& keys, int timeout_ms) {
     for (;;) {
         bool any = false;
         for (SDL_Event event; SDL_PollEvent(&event);) {   // reads the display first
-            impl_->handle(event, keys);
+            handle(event, keys);
             any = true;
         }
         if (any || timeout_ms == 0) break;
         const Uint64 now = SDL_GetTicks64();
         if (timeout_ms > 0 && now >= deadline) break;
-        impl_->wait(timeout_ms < 0 ? -1 : static_cast<int>(deadline - now));
+        wait(timeout_ms < 0 ? -1 : static_cast<int>(deadline - now));
     }
-    return !impl_->closed;
+    return !closed;
 }
+
+}  // namespace
 
 SdlScreen* pc_sdl_open_screen(std::string& error) { return open_window(error).release(); }
 
