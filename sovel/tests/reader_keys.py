@@ -1,7 +1,6 @@
 """The reader's start-up, key loop and display settings, its way out, its
 parameter file, and the files it can't do without."""
 
-import json
 import os
 import shutil
 import tempfile
@@ -9,17 +8,11 @@ import unittest
 
 import pcrun
 from reader_common import (FAREWELL, HELP_PAGES, MESSAGE_COLUMN, MESSAGE_ROW, WINDOW_ATTR, ReaderTestCase,
-                           cp866, data_file, installation, lesson, link, look, messages, param_file,
-                           param_line)
+                           cp866, data_file, installation, lesson, link, look, messages, param_line)
 
 MELODY_4 = [718, 678, 639, 604, 570]     # g f d s a
 MELODY_1 = [678, 639, 678, 718, 678]     # f d f g f
 PROMPT = "Задайте через пробел коды фона + символа (0-15) . . . "
-
-
-def read_screen(folder, name):
-    with open(os.path.join(folder, name + ".json"), encoding="utf-8") as file:
-        return pcrun.Screen(json.load(file), name)
 
 
 def contains_in_order(heard, wanted):
@@ -201,32 +194,19 @@ class ReadOnlyInstallation(ReaderTestCase):
         files = installation({"oglav.txt": contents, "A.TXT": lesson("A", 5)})
         home = tempfile.mkdtemp(prefix="reader-ro-")
         self.addCleanup(shutil.rmtree, home, True)
-        root, dumps = os.path.join(home, "tutor"), os.path.join(home, "dumps")
-        os.makedirs(dumps)
-        for name, content in files.items():
-            path = os.path.join(root, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as out:
-                out.write(content)
+        root = os.path.join(home, "tutor")
+        pcrun.write_files(root, files)
         for folder, _, names in os.walk(root):
             for name in names:
                 os.chmod(os.path.join(folder, name), 0o444)
         for folder, _, _ in os.walk(root):
             os.chmod(folder, 0o555)
         os.chmod(home, 0o755)
-        os.chmod(dumps, 0o777)
         self.addCleanup(lambda: [os.chmod(f, 0o755) for f, _, _ in os.walk(root)])
 
-        program, args = "Sovel", ()
-        if os.geteuid() == 0:
-            if not shutil.which("setpriv"):
-                self.skipTest("running as root without setpriv")
-            program = shutil.which("setpriv")
-            args = ("--reuid=65534", "--regid=65534", "--clear-groups", os.path.join(pcrun.bin_dir(), "Sovel"))
-        result = pcrun.run(program, args=args, cwd=root, env={"PC_DUMP_DIR": dumps},
-                           keys="snap:start Up Enter snap:a Esc snap:back")
+        result = self.run_sovel(None, "snap:start Up Enter snap:a Esc snap:back", cwd=root, as_nobody=True)
         self.assertEqual(result.status, 124, result.stderr)
-        screens = {name: read_screen(dumps, name) for name in ("start", "a", "back")}
+        screens = {name: result.dump(name) for name in ("start", "a", "back")}
         self.assertWindow(screens["start"], contents)
         self.assertRow(screens["a"], 1, "A 001")
         self.assertWindow(screens["back"], contents)

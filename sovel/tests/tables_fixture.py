@@ -54,11 +54,10 @@ def message_tables(*labels):
     return data_file(*(table(label, [f"[{label}]"], x=30, y=12) for label in labels))
 
 
-def drive(*args, keys="", files=None, cwd=None, sound_log=False):
-    """Runs the driver with the arguments (passed in code page 866, as the
-    tutor's texts are) in a folder holding `files`."""
-    args = [a.encode("cp866") if isinstance(a, str) else a for a in args]
-    return pcrun.run(DRIVER, keys=keys, args=args, files=files, cwd=cwd, sound_log=sound_log)
+def drive(*args, **options):
+    """Runs the driver with the arguments, passed in code page 866 as the
+    tutor's texts are; `options` as pcrun.run() takes them."""
+    return pcrun.run(DRIVER, args=[a.encode("cp866") if isinstance(a, str) else a for a in args], **options)
 
 
 def pattern_char(column, row):

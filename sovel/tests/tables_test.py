@@ -8,8 +8,8 @@ import tempfile
 import unittest
 
 import pcrun
-from tables_fixture import (DRIVER, FILE_END, TABLE_END, colour_fields, data_file, drive, end_line, header, pattern_attr,
-                            pattern_char, pattern_row, table)
+from tables_fixture import (FILE_END, TABLE_END, colour_fields, data_file, drive, end_line, header, pattern_attr,
+                            pattern_row, table)
 from tutor_signal import signal_log
 
 BLANK_ATTR = 0x07
@@ -287,12 +287,7 @@ class Opener(unittest.TestCase, pcrun.ScreenAssertions):
                 file.write(b"text\n")
             os.chmod(path, 0o444)
             os.chmod(folder, 0o777)
-            args = ("open", "f.txt", "r", "0")
-            if os.geteuid() == 0:
-                result = pcrun.run("/usr/bin/setpriv", args=("--reuid=65534", "--regid=65534", "--clear-groups",
-                                                            DRIVER, *args), cwd=folder, env={"PC_DUMP_DIR": None})
-            else:
-                result = drive(*args, cwd=folder)
+            result = drive("open", "f.txt", "r", "0", cwd=folder, as_nobody=True)
             self.assertEqual(result.status, 0, result.context())
             self.assertEqual(result.read_file("result.txt"), "END=1 file=1\ntext\ntext\n")
 

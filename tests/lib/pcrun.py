@@ -20,11 +20,12 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import unittest
 import weakref
 import zlib
 
 __all__ = [
-    "run", "Result", "Screen", "Image", "Font", "read_png", "load_psf", "snaps_at",
+    "run", "write_files", "Result", "Screen", "Image", "Font", "read_png", "load_psf", "snaps_at",
     "first_difference", "describe_difference", "ScreenAssertions", "FONT_DIR",
 ]
 
@@ -54,7 +55,17 @@ def snaps_at(times_ms, names):
     return " ".join(tokens)
 
 
-def run(program, keys="", args=(), env=None, files=None, cwd=None, stdin=None, sound_log=False, timeout=60):
+def write_files(folder, files):
+    """Writes `files` ({name: str or bytes}) into `folder`, making the folders they need."""
+    for name, content in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(content.encode() if isinstance(content, str) else content)
+
+
+def run(program, keys="", args=(), env=None, files=None, cwd=None, stdin=None, sound_log=False, timeout=60,
+        as_nobody=False):
     """Runs $PC_BIN/program with the key script `keys`.
 
     The presenter is headless unless `env` names another through PC_BACKEND;
@@ -63,28 +74,27 @@ def run(program, keys="", args=(), env=None, files=None, cwd=None, stdin=None, s
     `files` ({name: str or bytes}) are written there first. `stdin` (str or
     bytes) is the program's standard input.
     With `sound_log`, PC_SOUND_LOG is set and Result.tones() reads it.
+    With `as_nobody`, when the tests run as root, the program runs as the
+    user nobody, for whom file permissions hold, and still writes its dumps.
     """
     work = tempfile.mkdtemp(prefix=f"pcrun-{os.path.basename(program)}-")
     try:
-        done, dump_dir, cwd, tone_log = _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeout)
+        done, dump_dir, cwd, tone_log = _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeout,
+                                                as_nobody)
     except BaseException:
         shutil.rmtree(work, ignore_errors=True)   # a failed run leaves nothing behind
         raise
     return Result(program, keys, done, work, dump_dir, cwd, tone_log)
 
 
-def _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeout):
+def _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeout, as_nobody):
     """run() inside its temporary folder `work`."""
     dump_dir = os.path.join(work, "dumps")
     os.makedirs(dump_dir)
     if cwd is None:
         cwd = os.path.join(work, "cwd")
         os.makedirs(cwd)
-    for name, content in (files or {}).items():
-        path = os.path.join(cwd, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as out:
-            out.write(content.encode() if isinstance(content, str) else content)
+    write_files(cwd, files or {})
 
     environment = dict(os.environ)
     environment.update({"PC_BACKEND": "headless", "PC_KEYS": keys, "PC_DUMP_DIR": dump_dir})
@@ -103,6 +113,10 @@ def _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeou
     command = [os.path.join(bin_dir(), program), *args]
     if not os.path.exists(command[0]):
         raise AssertionError(f"{command[0]} is not there: is it built?")
+    if as_nobody and os.geteuid() == 0:
+        command = _as_nobody(command)
+        os.chmod(work, 0o711)
+        os.chmod(dump_dir, 0o777)
     try:
         done = subprocess.run(command, cwd=cwd, env=environment, timeout=timeout,
                               input=stdin if stdin is not None else b"",
@@ -110,6 +124,13 @@ def _run_in(work, program, keys, args, env, files, cwd, stdin, sound_log, timeou
     except subprocess.TimeoutExpired as expired:
         raise AssertionError(f"{program} did not end within {timeout} s (keys: {keys!r})") from expired
     return done, dump_dir, cwd, tone_log
+
+
+def _as_nobody(command):
+    setpriv = shutil.which("setpriv")
+    if not setpriv:
+        raise unittest.SkipTest("running as root without setpriv")
+    return [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", *command]
 
 
 class Result:
