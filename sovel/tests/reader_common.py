@@ -3,11 +3,10 @@ built in a temporary folder (a data file whose every message says its own
 label, a parameter file, lesson files), key scripts that watch the messages
 shown after a key, and readers of the window on a dump."""
 
-import os
-import tempfile
 import unittest
 
 import pcrun
+from tables_fixture import header
 
 TEXT, PROGRAM = "\x1e", "\x1d"            # the link markers, bytes 30 and 29
 SHOWN = {TEXT: "▲", PROGRAM: "↔"}         # and the characters the screen shows for them
@@ -24,10 +23,9 @@ FAREWELL = "FAREWELL, READER"
 
 
 def table(label, body, x=MESSAGE_COLUMN, y=MESSAGE_ROW, clear=False):
-    """A labelled table: header (X at characters 30-31, Y at 38-39, "Y" at 64
-    to clear the screen), the body lines, an end line without colour fields."""
-    header = f"{label:<29}{x:2d}      {y:2d}" + " " * 24 + ("Y" if clear else " ")
-    return [header, *body, "Конец_таблицы"]
+    """The lines of a labelled table: its header, the body lines, an end line
+    without colour fields."""
+    return [header(label, x, y, clear).rstrip("\n"), *body, "Конец_таблицы"]
 
 
 def data_file(skip=()):
