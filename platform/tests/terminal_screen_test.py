@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 from resline_menu import MENU_FIRST_ROW, MENU_ROWS as MENU
-from terminal_tmux import Pane, TerminalTest, bin_path, probe_path
+from terminal_tmux import TerminalTest, bin_path, probe_path
 
 MENU_TOP = MENU_FIRST_ROW - 1   # 0-based row of the menu's upper frame
 LIGHT_RED = 12
