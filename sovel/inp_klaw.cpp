@@ -23,9 +23,6 @@ void DELAY(int NNN) {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-constexpr unsigned char kShiftF12 = 136;
 constexpr unsigned kTickMs = 2 * DELAY_UNIT_MS;     // one waiting tick of Klaw_, DELAY(2)
 constexpr unsigned kLongWaitMs = 3'600'000;         // a key wait with nothing to cut at its end
 
@@ -176,7 +173,7 @@ void sound_key(char ss, int result) {
         pc::sound(pitch(g));
         return;
     }
-    if (ss == kEnter) return;
+    if (ss == Kod::Enter) return;
     if (const int h = pitch_number(kCyrillic, ss); h != 0) {
         const auto m = static_cast<int>(pitch(h));
         beep(2 * m, 40, 20);
@@ -206,7 +203,7 @@ int Klaw_(char& ss, int dl, char Nt, char Og) {
     } else {
         ss = Nt;
     }
-    if (result == 1 && static_cast<unsigned char>(ss) == kShiftF12) choose_mode(ll);
+    if (result == 1 && static_cast<unsigned char>(ss) == Kod::Shift_F12) choose_mode(ll);
     if (ll == '0') return result;
     if (ll == '2') show_code_line(ss, result);
     sound_key(ss, result);
@@ -220,9 +217,8 @@ int Klaw_() {
 
 char K_mus() {
     static char B = 1;
-    constexpr unsigned char kF12 = 134;
     UU = read_key(SS);
-    if (UU == 1 && static_cast<unsigned char>(SS) == kF12) B = static_cast<char>(-B);
+    if (UU == 1 && static_cast<unsigned char>(SS) == Kod::F12) B = static_cast<char>(-B);
     if (B < 0) return SS;
     const int code = signed_code(SS);
     const int f = code * code / 8;
@@ -284,8 +280,8 @@ char* WS(int Dlina, int X, int Y, int N) {
         pc::cprintf("%s", SGB);
         pc::gotoxy(X + c, Y);
         UU = Klaw_(SS, 10, '~', 'L');
-        if (UU == 0 && SS == kEnter) return SGB;
-        if (UU == 0 && SS == kBackspace) {
+        if (UU == 0 && SS == Kod::Enter) return SGB;
+        if (UU == 0 && SS == Kod::Backspace) {
             if (c > 0) SGB[--c] = ' ';
         } else if (c == Dlina) {
             Pik(10, 1);
@@ -312,7 +308,7 @@ void WWS_go_(char* a, int is, int mX, int mY, int Md, int uu, char ss) {
         a[Md] = '\0';
         n = Md;
     }
-    if ((uu == 1 && ss == 'K') || ss == kBackspace) {
+    if ((uu == 1 && ss == Kod::Left) || ss == Kod::Backspace) {
         if (n > 0) --n;
     } else if (n == Md) {
         Sig_(1, 10, 0);

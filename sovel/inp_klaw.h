@@ -3,6 +3,13 @@
 // fixed field, one edit step of a caller's line, and the DELAY time unit.
 #pragma once
 
+// Key codes: a plain key's character, or an extended key's second code.
+namespace Kod {
+inline constexpr int Backspace = 8, Enter = 13, Esc = 27;
+inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, Up = 72, PgUp = 73, Left = 75, Down = 80, PgDn = 81,
+                     Alt_F4 = 107, F12 = 134, Shift_F12 = 136;
+}  // namespace Kod
+
 extern char SS;         // the last key read by Klaw_(), K_mus or WS (the second code of an extended key)
 extern int UU;          // 1 when SS is an extended key's code, 0 for a plain key
 extern char SGB[81];    // the edit buffer of WS

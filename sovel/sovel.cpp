@@ -33,14 +33,6 @@ Sovel LLL;
 
 namespace {
 
-// Extended key codes of the key loop.
-enum Kod : int {
-    F1 = 59, F2 = 60, F3 = 61, F4 = 62, Up = 72, PgUp = 73, Down = 80, PgDn = 81,
-    Alt_F4 = 107, F12 = 134,
-};
-inline constexpr int Enter = 13;
-inline constexpr int Esc = 27;
-
 inline constexpr unsigned char Param_mark = 0xBA;   // "║" before a parameter's value
 inline constexpr std::size_t Param_mark_at = 32;
 
@@ -89,7 +81,7 @@ void Move_bar(int step) {
 void Busy_pass() {
     if (pc::kbhit()) {
         Klaw_();
-        if (UU == 1 && Kod_SS() == F1) {
+        if (UU == 1 && Kod_SS() == Kod::F1) {
             pc::sound(500);
             DELAY(300);
             pc::nosound();
@@ -120,16 +112,16 @@ void Enter_key() {
 // Acts on an extended key; false once the user has left.
 bool Extended_key(int kod) {
     switch (kod) {
-    case F1: Help_(); break;
-    case F2: Zwet_SF(); UR(1, 0); break;
-    case F3: Ekran_45(); UR(1, 0); break;
-    case F4: Ekran_25(); UR(1, 0); break;
-    case Up: Wwerh(); break;
-    case Down: Wniz(); break;
-    case PgUp: UR(Minus_Buf(), 0); break;
-    case PgDn: UR(Plus_Buf(), 0); break;
-    case F12: Oglawl(); UR(1, 0); break;
-    case Alt_F4: Alles(); return false;
+    case Kod::F1: Help_(); break;
+    case Kod::F2: Zwet_SF(); UR(1, 0); break;
+    case Kod::F3: Ekran_45(); UR(1, 0); break;
+    case Kod::F4: Ekran_25(); UR(1, 0); break;
+    case Kod::Up: Wwerh(); break;
+    case Kod::Down: Wniz(); break;
+    case Kod::PgUp: UR(Minus_Buf(), 0); break;
+    case Kod::PgDn: UR(Plus_Buf(), 0); break;
+    case Kod::F12: Oglawl(); UR(1, 0); break;
+    case Kod::Alt_F4: Alles(); return false;
     default: break;
     }
     return true;
@@ -139,9 +131,9 @@ bool Extended_key(int kod) {
 bool Key_pass() {
     Klaw_();
     if (UU == 1) return Extended_key(Kod_SS());
-    if (Kod_SS() == Enter) {
+    if (Kod_SS() == Kod::Enter) {
         Enter_key();
-    } else if (Kod_SS() == Esc) {
+    } else if (Kod_SS() == Kod::Esc) {
         Wozw_TF();
         UR(1, 0);
     }
