@@ -37,26 +37,16 @@ void quiet_sound_library() {
         set(ignore_sound_library_error);
 }
 
-}  // namespace
-
-struct AudioImpl {
-    SDL_AudioDeviceID device = 0;
-    bool subsystem = false;
-    std::atomic<unsigned> frequency{0};
-    SquareWave wave{Speaker::kSampleRate};   // touched only by the audio thread once the device runs
-
-    // The audio thread's callback: one buffer at the frequency now set.
-    static void SDLCALL fill(void* userdata, Uint8* stream, int bytes) {
-        auto& self = *static_cast<AudioImpl*>(userdata);
-        self.wave.set_frequency(self.frequency.load(std::memory_order_relaxed));
-        self.wave.read_samples(reinterpret_cast<std::int16_t*>(stream),
-                               static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
-    }
+// The speaker on an audio device of its own.
+class AudioSpeaker final : public Speaker {
+public:
+    ~AudioSpeaker() override { stop(); }
+    void set_frequency(unsigned hz) override { frequency_.store(hz, std::memory_order_relaxed); }
 
     // Starts the audio subsystem and opens the device.
     bool start() {
-        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!subsystem) return false;
+        subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!subsystem_) return false;
         SDL_AudioSpec want{};
         want.freq = Speaker::kSampleRate;
         want.format = AUDIO_S16SYS;
@@ -65,39 +55,45 @@ struct AudioImpl {
         want.callback = fill;
         want.userdata = this;
         SDL_AudioSpec got{};
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);   // SDL converts if the device differs
-        if (device == 0) {
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);   // SDL converts if the device differs
+        if (device_ == 0) {
             stop();
             return false;
         }
-        SDL_PauseAudioDevice(device, 0);
+        SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
-    void stop() {
-        if (device != 0) SDL_CloseAudioDevice(device);   // waits for the audio thread
-        device = 0;
-        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem = false;
-    }
-};
-
-class AudioSpeaker final : public Speaker {
-public:
-    explicit AudioSpeaker(std::unique_ptr<AudioImpl> impl) : impl_(std::move(impl)) {}
-    ~AudioSpeaker() override { impl_->stop(); }
-    void set_frequency(unsigned hz) override { impl_->frequency.store(hz, std::memory_order_relaxed); }
-
 private:
-    std::unique_ptr<AudioImpl> impl_;
+    // The audio thread's callback: one buffer at the frequency now set.
+    static void SDLCALL fill(void* userdata, Uint8* stream, int bytes) {
+        auto& self = *static_cast<AudioSpeaker*>(userdata);
+        self.wave_.set_frequency(self.frequency_.load(std::memory_order_relaxed));
+        self.wave_.read_samples(reinterpret_cast<std::int16_t*>(stream),
+                                static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    }
+
+    void stop() {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);   // waits for the audio thread
+        device_ = 0;
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    bool subsystem_ = false;
+    std::atomic<unsigned> frequency_{0};
+    SquareWave wave_{Speaker::kSampleRate};   // touched only by the audio thread once the device runs
 };
+
+}  // namespace
 
 Speaker* pc_sdl_open_speaker() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl+C and SIGTERM stay the program's own
     quiet_sound_library();
-    auto impl = std::make_unique<AudioImpl>();
-    if (!impl->start()) return nullptr;
-    return new AudioSpeaker(std::move(impl));
+    auto speaker = std::make_unique<AudioSpeaker>();
+    if (!speaker->start()) return nullptr;
+    return speaker.release();
 }
 
 }  // namespace pc::detail
