@@ -14,6 +14,7 @@
 #include "ekran.h"
 #include "inp_klaw.h"
 #include "pc/console.h"
+#include "rasnoe_.h"
 #include "sound_.h"
 #include "str_zif.h"
 
@@ -284,7 +285,7 @@ void F_Tabl_(const char* Fail_Pri, const char* Fail_Per, const char* Tabl, char*
         if (F_PRIEMNIK != nullptr) std::fclose(F_PRIEMNIK);
         F_PRIEMNIK = Open_file(Fail_Pri, 'w', 0);
         receiver_name = Fail_Pri;
-        std::snprintf(Kluch, sizeof Kluch, "%s", Fail_Pri);
+        Kop(Kluch, Fail_Pri);
         std::fputs("/*\n", F_PRIEMNIK);
     }
 

@@ -15,6 +15,7 @@
 
 #include "exper_code.h"
 #include "pc/console.h"
+#include "rasnoe_.h"
 #include "sovel.h"
 
 namespace {
@@ -107,8 +108,8 @@ void put(const std::string& text, std::FILE* out) { std::fwrite(text.data(), 1, 
 
 Perep_FF::Perep_FF(const char* ist, const char* test) : N_podk(0), in_str{}, out_str{}, Ni{}, MM{} {
     for (int k = 0; k < kMaxIncludes; ++k) std::snprintf(MM[k], sizeof MM[k], "bbb%d.", k);
-    std::snprintf(in_str, sizeof in_str, "%s", ist);
-    std::snprintf(out_str, sizeof out_str, "%s", test);
+    Kop(in_str, ist);
+    Kop(out_str, test);
 }
 
 void Perep_FF::Pogkluch() {
@@ -137,7 +138,7 @@ void Perep_FF::Pogkluch() {
         if (d.found && N_podk < kMaxIncludes && d.name.size() <= kMaxName) {
             if (!d.name.empty()) {
                 std::snprintf(MM[N_podk], sizeof MM[N_podk], "bbb%d.%s", N_podk, cut_extension(d.extension).c_str());
-                std::snprintf(Ni[N_podk], sizeof Ni[N_podk], "%s", d.name.c_str());
+                Kop(Ni[N_podk], d.name);
             }
             line = line.substr(0, d.open + 1) + MM[N_podk] + line.substr(d.close);
             ++N_podk;

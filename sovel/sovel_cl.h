@@ -3,20 +3,10 @@
 // Perep_FF comes from perep_ff.h.
 #pragma once
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <string_view>
 
 #include "perep_ff.h"
-
-// Copies a text into a fixed field, cut to the field's size.
-template <std::size_t N>
-void Kop(char (&to)[N], std::string_view from) {
-    const std::size_t n = std::min(from.size(), N - 1);
-    std::memcpy(to, from.data(), n);
-    to[n] = 0;
-}
+#include "rasnoe_.h"
 
 // The bytes that open and close a link in a lesson line.
 inline constexpr char Text_marker = 30;      // a link to a lesson file
