@@ -2,13 +2,13 @@
 at their cells, the fallback for 8 colours, the 50-row mode, a terminal too
 small, the graphics screen with and without a display."""
 
-import os
 import shutil
 import subprocess
 import unittest
 
 from resline_menu import MENU_FIRST_ROW, MENU_ROWS as MENU
 from terminal_tmux import TerminalTest, bin_path, probe_path
+from xvfb import XServer
 
 MENU_TOP = MENU_FIRST_ROW - 1   # 0-based row of the menu's upper frame
 LIGHT_RED = 12
@@ -146,16 +146,12 @@ def looks(cells):
 def start_xvfb(test):
     if not shutil.which("Xvfb"):
         test.skipTest("Xvfb is not installed")
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-br",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    test.addCleanup(lambda: (xvfb.terminate(), xvfb.wait()))
-    with os.fdopen(read_end) as f:
-        number = f.readline().strip()
-    if not number:
+    try:
+        server = XServer()
+    except RuntimeError:
         test.skipTest("Xvfb did not start")
-    return ":" + number
+    test.addCleanup(server.stop)
+    return server.display
 
 
 def root_has_pixels(display):

@@ -3,9 +3,7 @@ back, is the headless dump of the same keys; keys typed into the window reach
 the program as their codes; a waiting program takes no processor; every way
 out ends the program. Without Xvfb the tests that need a display are skipped."""
 
-import atexit
 import os
-import select
 import shutil
 import subprocess
 import tempfile
@@ -13,6 +11,7 @@ import time
 import unittest
 
 import pcrun
+from xvfb import XServer
 
 PROBE = os.environ.get("PC_PROBE", "probe")
 XTOOL = os.environ.get("WINDOW_XTOOL", "window_xtool")
@@ -28,60 +27,6 @@ def headless_picture(program, keys="", args=()):
     """The PNG of the final headless dump of `program` with `keys`."""
     result = pcrun.run(program_path(program), keys=keys, args=args)
     return result.png()
-
-
-class XServer:
-    """A private Xvfb on a free display that it picks itself; stopped by
-    stop(), at the latest when the test process exits."""
-
-    running = set()
-
-    def __init__(self, size="1024x768"):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        XServer.running.add(self)
-        os.close(write_end)
-        try:
-            self.display = ":" + self._read_display_number(read_end)
-        except BaseException:
-            self.stop()
-            raise
-        finally:
-            os.close(read_end)
-
-    @staticmethod
-    def _read_display_number(fd):
-        text = b""
-        deadline = time.monotonic() + WAIT_S
-        while not text.endswith(b"\n"):
-            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(fd, 16) if ready else b""
-            if not chunk:
-                raise RuntimeError("Xvfb did not say which display it took")
-            text += chunk
-        return text.decode().strip()
-
-    def stop(self):
-        XServer.running.discard(self)
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-    def command(self, *args, capture=False):
-        done = subprocess.run(args, env=dict(os.environ, DISPLAY=self.display), check=True,
-                              stdout=subprocess.PIPE if capture else subprocess.DEVNULL, timeout=WAIT_S)
-        return done.stdout
-
-
-@atexit.register
-def _stop_servers():
-    for server in list(XServer.running):
-        server.stop()
 
 
 class WindowProgram:
