@@ -85,19 +85,19 @@ SDL_Point window_position(const SDL_Rect& usable, int scale) {
 }
 
 // What the frame is made of, to tell cheaply whether it changed: the visible
-// cells, or the graphics screen's colour numbers and palette.
-std::vector<std::uint8_t> frame_source(const Model& m) {
-    std::vector<std::uint8_t> source;
+// cells, or the graphics screen's colour numbers and palette. Written over
+// `source`, whose memory serves again from one show to the next.
+void read_frame_source(const Model& m, std::vector<std::uint8_t>& source) {
+    source.clear();
     if (m.graphics.open) {
         const auto& pixels = m.graphics.raster.pixels;
-        source.assign(pixels.begin(), pixels.end());
+        source.insert(source.end(), pixels.begin(), pixels.end());
         for (const Rgb& c : m.graphics.shown_palette()) source.insert(source.end(), {c.r, c.g, c.b});
     } else {
-        const auto visible = static_cast<std::size_t>(m.text.rows()) * TextScreen::kRowBytes;
-        source.assign(m.text.memory.begin(), m.text.memory.begin() + static_cast<std::ptrdiff_t>(visible));
+        const auto visible = static_cast<std::ptrdiff_t>(m.text.rows()) * TextScreen::kRowBytes;
+        source.insert(source.end(), m.text.memory.begin(), m.text.memory.begin() + visible);
     }
     source.push_back(m.graphics.open ? 1 : 0);
-    return source;
 }
 
 struct SurfaceDeleter {
@@ -115,6 +115,7 @@ struct WindowScreen final : SdlScreen {
     std::vector<std::uint8_t> source;     // what the frame on show was made of
     std::vector<std::uint32_t> canvas;    // that frame scaled, ARGB
     std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
+    std::vector<std::uint8_t> now;        // what the screen is made of at a show, compared with source
     SdlKeyDecoder decoder;
 
     ~WindowScreen() override {
@@ -127,9 +128,9 @@ struct WindowScreen final : SdlScreen {
     const std::string& scale_notice() const override { return cut_scale; }
 
     void show(const Model& m) override {
-        auto now = frame_source(m);
+        read_frame_source(m, now);
         if (visible && now == source) return;
-        source = std::move(now);
+        source.swap(now);
         if (m.graphics.open) draw(kGraphWidth, kGraphHeight, m.graphics.raster.pixels, m.graphics.shown_palette());
         else draw(kTextPixelWidth, kTextPixelHeight, render_text_screen(m.text), kStandardPalette);
         present();
