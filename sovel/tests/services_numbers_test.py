@@ -6,8 +6,7 @@ import os
 import unittest
 
 import pcrun
-
-DRIVER = os.environ.get("SERVICES_DRIVER", "services_driver")
+from services_common import drive
 
 # (case line for the driver, what it writes). Kinds: D worker into a buffer,
 # DG/F/LG/I/RK the forms into GLOBAL_CHAR_MASS, L long into a buffer; SZD,
@@ -87,9 +86,9 @@ def field(text):
     return text.replace("·", " ")
 
 
-def convert(lines, keys="", **kwargs):
+def convert(lines, **options):
     cases = "".join(field(line) + "\n" for line in lines)
-    return pcrun.run(DRIVER, keys=keys, args=("convert",), files={"cases.txt": cases.encode("cp866")}, **kwargs)
+    return drive("convert", files={"cases.txt": cases.encode("cp866")}, **options)
 
 
 class Conversions(unittest.TestCase, pcrun.ScreenAssertions):
@@ -161,7 +160,7 @@ class TooLarge(unittest.TestCase, pcrun.ScreenAssertions):
 
 class HexDigit(unittest.TestCase, pcrun.ScreenAssertions):
     def test_digits_and_a_character_that_is_none(self):
-        result = pcrun.run(DRIVER, keys="snap:message x", args=("hex", "09AFg"))
+        result = drive("hex", "09AFg", keys="snap:message x")
         self.assertEqual(result.read_file("out.txt").splitlines(), ["0=0", "9=9", "A=10", "F=15", "g=0"])
         message = result.dump("message")
         self.assertText(message, 11, 11, "Символ 'g' не является 16-ричным кодом !!!")
