@@ -224,10 +224,7 @@ class Pane:
     # --- what the program left
 
     def status(self):
-        path = os.path.join(self.dir, "status")
-        self.wait_for(lambda: os.path.exists(path) and os.path.exists(os.path.join(self.dir, "after")),
-                      "the program to end")
-        self.wait_for(lambda: self._read("after").endswith("\n"), "stty after the program")
+        self.wait_for(self.ended, "the program to end and stty after it")
         return int(self._read("status"))
 
     def stty_before(self):
