@@ -4,6 +4,9 @@
 # test folder for the try-out's copies. ./run Sovel starts the tutor there.
 set(SOVEL_COURSE_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(SOVEL_COURSE_DIR ${CMAKE_BINARY_DIR}/sovel-course)
+# An installation holds the same folder under share, and the launcher
+# sovel-course, which starts the tutor on the user's own copy of it.
+set(SOVEL_COURSE_INSTALL_DIR ${PC_DATA_INSTALL_DIR}/sovel-course)
 
 add_executable(course_cp866 ${SOVEL_COURSE_SOURCE}/course_cp866.cpp)
 target_link_libraries(course_cp866 PRIVATE platform_core)
@@ -30,8 +33,12 @@ foreach(entry ${SOVEL_COURSE_PATTERNS})
         COMMENT "Course: ${name} in code page 866"
         VERBATIM)
     list(APPEND SOVEL_COURSE_OUTPUTS ${installed})
+    cmake_path(GET name PARENT_PATH folder)
+    install(FILES ${installed} DESTINATION ${SOVEL_COURSE_INSTALL_DIR}/${folder})
   endforeach()
 endforeach()
+# The installed test folder starts empty, whatever was tried out in the build's.
+install(DIRECTORY DESTINATION ${SOVEL_COURSE_INSTALL_DIR}/test)
 
 # make_directory leaves a test folder that exists, and what the user put in it, alone.
 add_custom_target(sovel_course
@@ -63,3 +70,9 @@ function(sovel_course_meet_other_tests)
   endif()
 endfunction()
 cmake_language(DEFER CALL sovel_course_meet_other_tests)
+
+# The launcher finds the installed course and the tutor from its own place.
+file(RELATIVE_PATH SOVEL_COURSE_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${SOVEL_COURSE_INSTALL_DIR})
+set(SOVEL_USER_FOLDER ${PROJECT_NAME}/sovel-course)
+configure_file(${SOVEL_COURSE_SOURCE}/sovel-course.in ${CMAKE_CURRENT_BINARY_DIR}/sovel-course @ONLY)
+install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/sovel-course DESTINATION ${CMAKE_INSTALL_BINDIR})
