@@ -15,7 +15,7 @@ if ! flock -n 9; then
   flock 9
 fi
 
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libpng-dev libgtest-dev
+packages=(cmake g++ make pkg-config dpkg-dev file libncurses-dev libsdl2-dev libpng-dev libgtest-dev
           console-cyrillic ncurses-term tmux xvfb xauth xdotool python3 libbenchmark-dev)
 
 missing=()
