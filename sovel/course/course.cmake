@@ -76,3 +76,10 @@ file(RELATIVE_PATH SOVEL_COURSE_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${SOVEL_COURS
 set(SOVEL_USER_FOLDER ${PROJECT_NAME}/sovel-course)
 configure_file(${SOVEL_COURSE_SOURCE}/sovel-course.in ${CMAKE_CURRENT_BINARY_DIR}/sovel-course @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/sovel-course DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT PC_SANITIZE)
+  pc_scenario_test(sovel_launcher ${SOVEL_COURSE_SOURCE}/tests/test_launcher.py)
+  set_property(TEST sovel_launcher APPEND PROPERTY ENVIRONMENT
+      "PC_BUILD_DIR=${CMAKE_BINARY_DIR}" "PC_CMAKE=${CMAKE_COMMAND}"
+      "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/lib:${CMAKE_SOURCE_DIR}/platform/tests")
+  set_property(TEST sovel_launcher APPEND PROPERTY RESOURCE_LOCK sovel_course_installation)
+endif()
