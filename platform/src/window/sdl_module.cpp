@@ -24,7 +24,7 @@ std::string module_path(std::string& why) {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed) {
-        why = "the program can't tell the folder it was started from (/proc/self/exe: " + failed.message() + ")";
+        why = "the program can't tell where its own file is (/proc/self/exe: " + failed.message() + ")";
         return {};
     }
     return (program.parent_path() / PC_SDL_MODULE).lexically_normal().string();
