@@ -70,15 +70,33 @@ std::uint8_t* video_memory() {
 
 int getch() {
     auto& m = enter();
-    while (m.keys.empty()) presenter().wait_key(m);
+    while (m.keys.empty()) {
+        detail::RecordedWait wait(m, detail::Recorder::Wait::Key);
+        presenter().wait_key(m);
+    }
     detail::took_key(m);
+    if (!m.keys.second_half_due()) detail::key_taken(m);
     return m.keys.take_char();
 }
 
+namespace {
+
+// kbhit and bioskey(1): the keys that are there are queued, without
+// blocking, unless `queued` already has what the caller looks for.
+void poll(detail::Model& m, bool queued) {
+    const bool idle = m.poll_is_idle();
+    if (!queued) {
+        detail::RecordedWait wait(m, idle ? detail::Recorder::Wait::IdlePoll : detail::Recorder::Wait::BusyPoll);
+        presenter().poll_keys(m, idle);
+    }
+    detail::key_seen(m);
+}
+
+}  // namespace
+
 int kbhit() {
     auto& m = enter();
-    const bool idle = m.poll_is_idle();
-    if (m.keys.empty()) presenter().poll_keys(m, idle);
+    poll(m, !m.keys.empty());
     return m.keys.empty() ? 0 : 1;
 }
 
@@ -87,7 +105,7 @@ int bioskey(int command) {
     switch (command) {
     case 0: return detail::wait_whole_key();
     case 1:
-        if (const bool idle = m.poll_is_idle(); !m.keys.has_whole_key()) presenter().poll_keys(m, idle);
+        poll(m, m.keys.has_whole_key());
         return m.keys.has_whole_key() ? m.keys.peek() : 0;
     default: return 0;   // no shift keys held
     }
@@ -96,7 +114,11 @@ int bioskey(int command) {
 int wait_key(unsigned milliseconds) {
     if (milliseconds == 0) return kbhit();   // no time to wait: a poll
     auto& m = enter();
-    if (m.keys.empty()) presenter().wait_key_for(m, milliseconds);
+    if (m.keys.empty()) {
+        detail::RecordedWait wait(m, detail::Recorder::Wait::TimedKey, milliseconds);
+        presenter().wait_key_for(m, milliseconds);
+    }
+    detail::key_seen(m);
     const bool got = !m.keys.empty();
     // A wait that ran out is idle time, as a delay is; one that ended with a
     // key has ended the program's waiting.
@@ -117,7 +139,10 @@ void nosound() {
 
 void delay(unsigned milliseconds) {
     auto& m = enter();
-    presenter().pause(m, milliseconds);
+    {
+        detail::RecordedWait wait(m, detail::Recorder::Wait::Pause, milliseconds);
+        presenter().pause(m, milliseconds);
+    }
     detail::waited(m);
 }
 

@@ -101,6 +101,20 @@ std::optional<KeyCode> named_key(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::string> key_name(KeyCode code) {
+    for (const auto& named : kNamed)
+        if (named.code == code) return std::string(named.name);
+    for (std::string prefix : {"", "Shift+", "Ctrl+", "Alt+"}) {
+        for (int f = 1; f <= 12; ++f) {
+            std::string name = prefix + "F" + std::to_string(f);
+            if (named_key(name) == code) return name;
+        }
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (ctrl_letter(letter) == code) return std::string("Ctrl+") + letter;
+    return std::nullopt;
+}
+
 KeyCode KeyQueue::take() {
     const KeyCode code = keys_.front();
     keys_.pop_front();

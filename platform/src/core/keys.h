@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pc::detail {
@@ -43,6 +44,8 @@ KeyCode alt_letter(char letter);
 KeyCode typed_char(std::uint8_t ch);
 // The names of the key script and of the key viewer: "Enter", "F5", "Shift+F12", "Ctrl+C"...
 std::optional<KeyCode> named_key(std::string_view name);
+// The key script's name of `code`, or nullopt for a key that has none.
+std::optional<std::string> key_name(KeyCode code);
 
 // Keys typed and not yet read. getch splits an extended key into 0 and its scan code.
 class KeyQueue {
@@ -53,6 +56,7 @@ public:
     KeyCode peek() const { return keys_.front(); }
     KeyCode take();              // the whole key (bioskey)
     int take_char();             // getch: the character, or 0 and then the scan code
+    bool second_half_due() const { return pending_second_.has_value(); }   // getch's scan code is next
     void clear() { keys_.clear(); pending_second_.reset(); }
 
 private:

@@ -25,6 +25,7 @@ struct Runtime {
     Model model;
     std::unique_ptr<Presenter> presenter;
     std::FILE* tone_log = nullptr;
+    std::unique_ptr<Recorder> recorder;
     bool finished = false;
     int failure_status = 0;
     bool output_lost = false;
@@ -40,9 +41,12 @@ Runtime& runtime() {
     std::_Exit(2);
 }
 
-std::unique_ptr<Presenter> choose_presenter(Model& m) {
+std::string presenter_name() {
     const char* wanted = std::getenv("PC_BACKEND");
-    std::string name = wanted && *wanted ? wanted : isatty(1) ? "terminal" : "plain";
+    return wanted && *wanted ? wanted : isatty(1) ? "terminal" : "plain";
+}
+
+std::unique_ptr<Presenter> choose_presenter(Model& m, const std::string& name) {
     using Maker = std::unique_ptr<Presenter> (*)(Model&, std::string&);
     Maker make = name == "headless" ? make_headless
                : name == "terminal" ? make_terminal
@@ -62,6 +66,14 @@ void finish_once(int status) {
     rt.finished = true;
     if (rt.presenter) rt.presenter->finish(rt.model, status);
     if (rt.tone_log) std::fflush(rt.tone_log);
+    if (rt.recorder) {
+        rt.recorder->finish();
+        // Said once the screen is given back: a recording that lost keys fails the run.
+        if (const auto& error = rt.recorder->error(); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            rt.failure_status = std::max(rt.failure_status, 2);
+        }
+    }
 }
 
 // A failure of the run replaces the status the program passed to exit, as
@@ -99,12 +111,25 @@ void open_tone_log() {
     if (!runtime().tone_log) refuse(std::string("cannot write the tone log ") + path + ": " + std::strerror(errno));
 }
 
+// A live session is recorded (PC_RECORD) under every presenter but the
+// headless one, whose keys are a script already. The file is opened before
+// the terminal is taken, so that a refusal leaves the terminal as it was.
+void open_recording(const std::string& presenter) {
+    const char* path = std::getenv("PC_RECORD");
+    if (!path || !*path || presenter == "headless") return;
+    std::string error;
+    runtime().recorder = Recorder::open(path, error);
+    if (!runtime().recorder) refuse(error);
+}
+
 // Runs before main: the model, the presenter and the standard streams are in
 // place before the program's first line.
 __attribute__((constructor(101))) void start_platform() {
     fill_closed_standard_fds();
     auto& rt = runtime();
-    rt.presenter = choose_presenter(rt.model);
+    const std::string name = presenter_name();
+    open_recording(name);
+    rt.presenter = choose_presenter(rt.model, name);
     active = {&rt.model, rt.presenter.get()};
     open_tone_log();
     install_std_streams();
@@ -129,10 +154,35 @@ void stream_write(std::string_view bytes) {
     presenter().text_written(bytes);
 }
 
+Recorder* recorder() { return runtime().recorder.get(); }
+
+bool queue_key(Model& m, KeyCode code) {
+    if (auto* r = recorder(); r && !r->typed(code, m.clock.ms())) return false;
+    m.keys.push(code);
+    return true;
+}
+
+void key_seen(const Model& m) {
+    if (auto* r = recorder(); r && m.keys.has_whole_key()) r->seen(m.clock.ms());
+}
+
+void key_taken(const Model& m) {
+    if (auto* r = recorder()) r->taken(m.keys.peek(), m.clock.ms());
+}
+
+void window_closed() {
+    if (auto* r = recorder()) r->window_closed(model().clock.ms());
+    end_program(0);
+}
+
 KeyCode wait_whole_key() {
     auto& m = model();
-    while (!m.keys.has_whole_key()) presenter().wait_key(m);
+    while (!m.keys.has_whole_key()) {
+        RecordedWait wait(m, Recorder::Wait::Key);
+        presenter().wait_key(m);
+    }
     took_key(m);
+    key_taken(m);
     return m.keys.take();
 }
 
@@ -173,8 +223,14 @@ std::string edit_line() {
 
 std::string read_input_line(std::size_t max) {
     auto& m = enter();
-    if (auto line = presenter().read_line(m, max)) return *line;
-    return edit_line();
+    std::optional<std::string> line;
+    {
+        RecordedWait wait(m, Recorder::Wait::Key);
+        line = presenter().read_line(m, max);
+    }
+    if (!line) return edit_line();
+    if (auto* r = recorder()) r->line_read(*line, m.clock.ms());
+    return *line;
 }
 
 void set_frequency(unsigned frequency) {

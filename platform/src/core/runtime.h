@@ -5,6 +5,7 @@
 
 #include "model.h"
 #include "presenter.h"
+#include "recorder.h"
 
 namespace pc::detail {
 
@@ -32,6 +33,36 @@ inline void drawn(Model& m) { m.drawn_since_poll = true; }
 inline void waited(Model& m) { m.waited_since_poll = true; }
 // The program took a key (getch, bioskey(0), a line read).
 inline void took_key(Model& m) { m.key_taken_since_poll = true; }
+
+// The recording of the session (PC_RECORD), or nullptr.
+Recorder* recorder();
+
+// One wait of the program in the presenter, timed on the program's own clock
+// for the recording.
+class RecordedWait {
+public:
+    RecordedWait(const Model& m, Recorder::Wait kind, unsigned limit = 0) : m_(m), recorder_(recorder()) {
+        if (recorder_) recorder_->wait_begins(kind, limit, m.clock.ms());
+    }
+    ~RecordedWait() {
+        if (recorder_) recorder_->wait_ends(m_.clock.ms());
+    }
+    RecordedWait(const RecordedWait&) = delete;
+    RecordedWait& operator=(const RecordedWait&) = delete;
+
+private:
+    const Model& m_;
+    Recorder* recorder_;
+};
+
+// A presenter queues each key typed through this: false for a key that the
+// recording keeps for itself (the mark key), which the program never sees.
+bool queue_key(Model& m, KeyCode code);
+// The program found the key at the front of its queue, or is about to take it.
+void key_seen(const Model& m);
+void key_taken(const Model& m);
+// The window was closed: the program ends with status 0.
+[[noreturn]] void window_closed();
 
 // Writes `bytes` as a console write or a standard-output write.
 void console_write(std::string_view bytes);

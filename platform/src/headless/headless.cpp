@@ -22,6 +22,8 @@ namespace {
 // polling idly (Model::poll_is_idle). A key after `wait:MS` is also seen by a
 // busy poll once MS virtual milliseconds have passed since the key before it
 // was taken; an idle program lets that time pass at once, up to its limit.
+// window:close ends the program as a closed window does, when the next key
+// would be given or, after a wait, once its time has come.
 class Headless final : public Presenter {
 public:
     Headless(KeyScript script, std::string dump_dir) : items_(std::move(script.items)), dump_dir_(std::move(dump_dir)) {}
@@ -50,7 +52,10 @@ public:
 
     void pause(Model& m, unsigned ms) override { m.clock.advance(ms); }
 
-    void platform_call(Model& m) override { take_due_snaps(m); }
+    void platform_call(Model& m) override {
+        take_due_snaps(m);
+        if (close_ && close_->timed && m.clock.ms() >= close_->at) close_window();
+    }
 
     void report_fatal(Model& m, std::string_view message) override {
         Presenter::report_fatal(m, message);
@@ -76,6 +81,7 @@ private:
         if (held_) m.clock.advance_to(ready_at_);
         take_due_snaps(m);
         take_key_snaps(m);
+        if (close_) close_window();
         if (next_ == items_.size()) end_program(124);
         give_key(m);
     }
@@ -92,18 +98,24 @@ private:
                 held_ = after_wait = true;
             } else if (item.kind == ScriptItem::Kind::Snap && after_wait) {
                 timed_snaps_.emplace_back(ready_at_, item.name);
-                m.watch_calls = true;
             } else if (item.kind == ScriptItem::Kind::Snap) {
                 key_snaps_.push_back(item.name);
             } else {
+                if (item.kind == ScriptItem::Kind::Close) close_ = Close{after_wait, ready_at_};
                 break;
             }
         }
+        m.watch_calls = !timed_snaps_.empty() || (close_ && close_->timed);
     }
 
+    // The window closes as a person's closing ends a program: with status 0.
+    [[noreturn]] void close_window() { end_program(0); }
+
     bool key_ahead() const {
-        for (std::size_t i = next_; i < items_.size(); ++i)
+        for (std::size_t i = next_; i < items_.size(); ++i) {
+            if (items_[i].kind == ScriptItem::Kind::Close) return false;
             if (items_[i].kind == ScriptItem::Kind::Key) return true;
+        }
         return false;
     }
 
@@ -118,7 +130,7 @@ private:
         std::size_t due = 0;
         while (due < timed_snaps_.size() && timed_snaps_[due].first <= m.clock.ms()) snap(m, timed_snaps_[due++].second);
         timed_snaps_.erase(timed_snaps_.begin(), timed_snaps_.begin() + static_cast<std::ptrdiff_t>(due));
-        m.watch_calls = !timed_snaps_.empty();
+        m.watch_calls = !timed_snaps_.empty() || (close_ && close_->timed);
     }
 
     void take_key_snaps(const Model& m) {
@@ -142,6 +154,12 @@ private:
     std::uint64_t ready_at_ = 0;
     std::vector<std::pair<std::uint64_t, std::string>> timed_snaps_;   // (due time, name)
     std::vector<std::string> key_snaps_;   // taken when the next key is given
+    // window:close, reached: at its time after a wait, else when the next key would be given.
+    struct Close {
+        bool timed;
+        std::uint64_t at;
+    };
+    std::optional<Close> close_;
     bool finished_ = false;
     bool dump_failed_ = false;
 };

@@ -37,12 +37,20 @@ std::string bad(std::string_view token, std::string_view why) {
 
 // One bare token (not quoted). Returns an error text or "".
 std::string parse_token(std::string_view token, std::vector<ScriptItem>& out) {
-    if (token.starts_with("byte:")) {
-        auto hex = token.substr(5);
-        if (!hex.starts_with("0x") && !hex.starts_with("0X")) return bad(token, "byte value must be 0x00 to 0xFF");
+    // byte:0xNN is a key with that character code and scan code 0; scan:0xNN
+    // an extended key with that scan code (character code 0).
+    for (auto [prefix, shift] : {std::pair{std::string_view{"byte:"}, 0}, std::pair{std::string_view{"scan:"}, 8}}) {
+        if (!token.starts_with(prefix)) continue;
+        auto hex = token.substr(prefix.size());
+        const std::string range = std::string(prefix.substr(0, 4)) + " value must be 0x00 to 0xFF";
+        if (!hex.starts_with("0x") && !hex.starts_with("0X")) return bad(token, range);
         auto value = parse_unsigned(hex.substr(2), 16);
-        if (!value || *value > 0xFF) return bad(token, "byte value must be 0x00 to 0xFF");
-        out.push_back(ScriptItem::key(static_cast<KeyCode>(*value)));
+        if (!value || *value > 0xFF) return bad(token, range);
+        out.push_back(ScriptItem::key(static_cast<KeyCode>(*value << shift)));
+        return "";
+    }
+    if (token == "window:close") {
+        out.push_back(ScriptItem::close());
         return "";
     }
     if (token.starts_with("wait:")) {

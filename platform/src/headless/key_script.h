@@ -11,7 +11,7 @@
 namespace pc::detail {
 
 struct ScriptItem {
-    enum class Kind { Key, Wait, Snap };
+    enum class Kind { Key, Wait, Snap, Close };
     Kind kind;
     KeyCode code = 0;    // Key
     unsigned ms = 0;     // Wait
@@ -20,6 +20,7 @@ struct ScriptItem {
     static ScriptItem key(KeyCode code) { return {Kind::Key, code, 0, {}}; }
     static ScriptItem wait(unsigned ms) { return {Kind::Wait, 0, ms, {}}; }
     static ScriptItem snap(std::string name) { return {Kind::Snap, 0, 0, std::move(name)}; }
+    static ScriptItem close() { return {Kind::Close, 0, 0, {}}; }
 };
 
 struct KeyScript {

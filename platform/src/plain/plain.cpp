@@ -17,7 +17,7 @@ public:
     void wait_key(Model& m) override {
         auto ch = input_.next_char();
         if (!ch) end_program(0);   // no more keys will come
-        m.keys.push(typed_char(*ch));
+        queue_key(m, typed_char(*ch));
     }
 
     // Waits on standard input; its end ends the program, as for a key wait.
@@ -34,7 +34,7 @@ public:
     // surely as one blocked in getch: at the end of input that ends it too.
     void poll_keys(Model& m, bool idle) override {
         if (input_.ready()) {
-            if (auto ch = input_.next_char()) m.keys.push(typed_char(*ch));
+            if (auto ch = input_.next_char()) queue_key(m, typed_char(*ch));
         } else if (idle && input_.ended()) {
             end_program(0);
         }

@@ -173,7 +173,7 @@ private:
         }
         curses_.show_notice(kWindowNotice);
         window_->show(m);
-        if (!window_->pump(keys_, 0)) end_program(0);   // the window closed: the program with it
+        if (!window_->pump(keys_, 0)) window_closed();   // the program with it
     }
 
     int timeout_ms(const Model& m, std::optional<std::uint64_t> deadline) const {
@@ -194,7 +194,7 @@ private:
         if (fds[1].revents && tty_guard::take_resize()) curses_.resized();
         if (fds[0].revents & POLLIN) read_terminal(m);
         else if (fds[0].revents) hang_up();
-        if (fds[2].revents && window_ && !window_->pump(keys_, 0)) end_program(0);
+        if (fds[2].revents && window_ && !window_->pump(keys_, 0)) window_closed();
     }
 
     void read_terminal(const Model& m) {
@@ -212,8 +212,8 @@ private:
 
     bool take_keys(Model& m) {
         decoder_.expire(m.clock.ms(), keys_);
-        const bool any = !keys_.empty();
-        for (KeyCode code : keys_) m.keys.push(code);
+        bool any = false;
+        for (KeyCode code : keys_) any |= queue_key(m, code);
         keys_.clear();
         return any;
     }

@@ -72,8 +72,8 @@ private:
     // window closed ends the program.
     void take_keys(Model& m, int timeout_ms) {
         keys_.clear();
-        if (!screen_->pump(keys_, timeout_ms)) end_program(0);
-        for (KeyCode code : keys_) m.keys.push(code);
+        if (!screen_->pump(keys_, timeout_ms)) window_closed();
+        for (KeyCode code : keys_) queue_key(m, code);
     }
 
     std::unique_ptr<SdlScreen> screen_;
