@@ -163,8 +163,11 @@ TEST(Recorder, MarksTakeNothingAndLandWhereThePersonSawTheScreen) {
     s.r().wait_begins(Wait::Pause, 50, s.now);
     s.r().typed(kMark, s.now);
     s.r().wait_ends(s.now + 50);
+    // Marked behind a key the program has not taken yet: after that key.
+    s.pause(100, 100, {typed_char('c'), kMark}, 10);
+    s.poll_and_take(typed_char('c'));
     EXPECT_EQ(s.text(), "wait:300 \"a\" snap:mark1 wait:400 \"b\" wait:600 snap:mark2 wait:500 Enter "
-                        "wait:1 snap:mark3");
+                        "wait:1 snap:mark3 wait:59 \"c\" snap:mark4");
 }
 
 TEST(Recorder, LinesReadWholeAreTheirKeysAndTheEndOfInputIsCtrlD) {

@@ -94,22 +94,24 @@ bool Recorder::asking() const {
 }
 
 bool Recorder::typed(KeyCode code, std::uint64_t now) {
-    if (code != kMarkKey) {
-        arrivals_.push_back({code, program_now(now), std::nullopt});
-        return true;
-    }
-    // A program waiting for a key shows what the person marked until the next
-    // key: the snapshot is taken when the replay gives it. Amid running work,
-    // it is taken at its moment.
+    // A mark typed behind keys the program has not taken yet goes after them.
+    if (code != kMarkKey || !arrivals_.empty()) arrivals_.push_back({code, program_now(now), std::nullopt});
+    else mark(now, asking());
+    return code != kMarkKey;
+}
+
+// A program waiting for a key shows what the person marked until the next
+// key: the snapshot is taken when the replay gives that key. Amid running
+// work, it is taken at its moment.
+void Recorder::mark(std::uint64_t now, bool asking) {
     const std::string token = "snap:mark" + std::to_string(++marks_);
-    if (asking() && !timed_mark_) {
+    if (asking && !timed_mark_) {
         put(" " + token);
         run_open_ = false;
     } else {
         write_timed(token, moment_in_wait(now));
         timed_mark_ = true;
     }
-    return false;
 }
 
 void Recorder::seen(std::uint64_t now) {
@@ -123,6 +125,7 @@ void Recorder::taken(KeyCode code, std::uint64_t now) {
         arrivals_.pop_front();
     }
     write_key(code, arrival.at, arrival.seen.value_or(program_now(now)), arrival.seen.has_value());
+    for (; !arrivals_.empty() && arrivals_.front().code == kMarkKey; arrivals_.pop_front()) mark(now, true);
 }
 
 void Recorder::line_read(std::string_view line, std::uint64_t now) {

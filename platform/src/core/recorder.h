@@ -84,6 +84,7 @@ private:
     // A moment inside the current wait that the replay can tell from the calls before the wait.
     std::uint64_t moment_in_wait(std::uint64_t now) const;
     bool asking() const;
+    void mark(std::uint64_t now, bool asking);
     void write_key(KeyCode code, std::uint64_t at, std::uint64_t seen, bool polled);
     void write_timed(std::string_view token, std::uint64_t at);
     std::string wait_token(std::uint64_t at);
