@@ -35,6 +35,13 @@ TEST(KeyScript, QuotedTextKeepsSpacesAndEscapes) {
     EXPECT_EQ(r.script.items.back().ms, 4294967295u);   // the largest wait
 }
 
+TEST(KeyScript, ScanCodesAndTheClosedWindow) {
+    auto r = parse_key_script("scan:0x2D scan:0X8d wait:20 window:close");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(keys_of(r.script), (std::vector<KeyCode>{alt_letter('X'), 0x8D00}));
+    EXPECT_EQ(r.script.items.back().kind, ScriptItem::Kind::Close);
+}
+
 TEST(KeyScript, EmptyScriptHasNoItems) {
     auto r = parse_key_script("  \n\t ");
     EXPECT_EQ(r.error, "");
@@ -44,7 +51,8 @@ TEST(KeyScript, EmptyScriptHasNoItems) {
 TEST(KeyScript, MalformedTokensAreRefusedByName) {
     for (const char* token : {"F13", "Shift+Q", "byte:0x100", "byte:12", "byte:0xZZ", "wait:abc", "wait:",
                               "snap:", "snap:../x", "snap:a/b", "Alt+", "\"unterminated", "\xE2\x82\xAC", "foo:bar",
-                              "wait:4294967296", "\"a\\q\"", "\"\\n\""}) {
+                              "wait:4294967296", "\"a\\q\"", "\"\\n\"", "scan:0x100", "scan:45", "scan:",
+                              "window:open", "window:"}) {
         auto r = parse_key_script(std::string("Enter ") + token);
         EXPECT_NE(r.error.find(token), std::string::npos) << token << " -> " << r.error;
     }

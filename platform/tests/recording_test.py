@@ -1,0 +1,50 @@
+"""The key script's window:close, which ends a replay as the closed window
+ended the session, and recording under the plain presenter (the keys and
+lines it reads) and the headless one (which has a script already)."""
+
+import os
+import tempfile
+import unittest
+
+import pcrun
+
+CREDIT = "made by the pcsuite team"
+
+
+class WindowClose(unittest.TestCase, pcrun.ScreenAssertions):
+    def test_it_ends_the_program_with_status_0_where_it_stands(self):
+        # After a wait, once its time has come, in the middle of running work;
+        # without one, when the next key would be given; keys after it are never given.
+        cases = [("x 1 Enter wait:3000 window:close", "x 1 Enter wait:3000 snap:then"),
+                 ("x 4 Enter window:close x 3 Enter", "x 4 Enter snap:then")]
+        for keys, same_moment in cases:
+            with self.subTest(keys=keys):
+                closed = pcrun.run("resline", keys=keys)
+                self.assertStatus(closed, 0)
+                then = pcrun.run("resline", keys=same_moment).dump("then")
+                self.assertEqual((closed.dump().lines, closed.dump().attrs), (then.lines, then.attrs), keys)
+
+
+class Recorded(unittest.TestCase, pcrun.ScreenAssertions):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="recording-")
+        self.addCleanup(self.folder.cleanup)
+        self.keys = os.path.join(self.folder.name, "session.keys")
+
+    def test_plain_records_the_keys_and_the_lines_it_reads(self):
+        live = pcrun.run("resline", env={"PC_BACKEND": "plain", "PC_RECORD": self.keys}, stdin="x4\n")
+        self.assertStatus(live, 0)   # the end of input, at the credit's key wait
+        with open(self.keys, encoding="utf-8") as f:
+            tokens = f.read().split()
+        self.assertEqual([t for t in tokens if not t.startswith("wait:")], ['"x4"', "Enter"])
+        replay = pcrun.run("resline", env={"PC_KEYS": None, "PC_KEYS_FILE": self.keys})
+        self.assertStatus(replay, 124)
+        self.assertIsNotNone(replay.dump().find(CREDIT), str(replay.dump()))
+
+    def test_headless_records_nothing(self):
+        pcrun.run("resline", keys="x 3 Enter", env={"PC_RECORD": self.keys})
+        self.assertFalse(os.path.exists(self.keys))
+
+
+if __name__ == "__main__":
+    unittest.main()
