@@ -3,6 +3,7 @@ presenter, where they are files and pipes: output that can't be written,
 closed descriptors, long input lines."""
 
 import os
+import select
 import signal
 import subprocess
 import tempfile
@@ -57,6 +58,37 @@ class OutputThatCantBeWritten(unittest.TestCase):
             done = shell('"$P/dynplan" </dev/null | head -1', work)
             self.assertTrue(done.stdout.strip(), "the first line came")
             self.assertEqual(done.stderr, b"")
+
+
+class PromptsBeforeReads(unittest.TestCase):
+    def read_until(self, stream, text):
+        """What comes on `stream` up to and with `text`, which must come while
+        the program waits for its input; what came instead when it doesn't."""
+        got = b""
+        while not got.endswith(text):
+            if not select.select([stream], [], [], 30)[0]:
+                self.fail(f"waited for {text!r} and got {got!r}")
+            chunk = os.read(stream.fileno(), 4096)
+            if not chunk:
+                self.fail(f"the output ended before {text!r}: {got!r}")
+            got += chunk
+        return got
+
+    def test_each_prompt_is_out_before_its_answer_is_read(self):
+        # Output waits in a buffer, and the program writes it before it reads:
+        # each prompt reaches the pipe while nothing has been typed for it yet.
+        with subprocess.Popen([program("twonums")], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=plain_env()) as process:
+            shown = self.read_until(process.stdout, b"Input first number : ")
+            process.stdin.write(b"3\n")
+            process.stdin.flush()
+            shown += self.read_until(process.stdout, b"Input second number : ")
+            process.stdin.write(b"4\n")
+            process.stdin.close()
+            shown += process.stdout.read()
+            self.assertEqual(process.wait(timeout=60), 0)
+            self.assertEqual(process.stderr.read(), b"")
+        self.assertEqual(shown, b"Input first number : Input second number : ")
 
 
 class ClosedDescriptors(unittest.TestCase):
