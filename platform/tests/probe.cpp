@@ -116,6 +116,17 @@ void tones() {
     nosound();
 }
 
+// A tone, a silence longer than the speaker stays open silent, another tone.
+void tone_after_silence() {
+    sound(440);
+    delay(200);
+    nosound();
+    delay(4000);
+    sound(880);
+    delay(200);
+    nosound();
+}
+
 void draw() {
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
@@ -228,6 +239,7 @@ int main(int argc, char** argv) {
     else if (what == "poll-busy") poll_busy();
     else if (what == "poll-spin") poll_spin();
     else if (what == "tones") tones();
+    else if (what == "tone-after-silence") tone_after_silence();
     else if (what == "timed-wait") timed_wait();
     else if (what == "timed-wait-once" && argc > 2) timed_wait_once(argv[2]);
     else if (what == "two-passes") two_passes();

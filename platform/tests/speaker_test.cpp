@@ -170,5 +170,37 @@ TEST_F(SpeakerOnDisk, PlaysEachPitchSetThenSilence) {
     EXPECT_EQ(Samples(s.end() - 240, s.end()), Samples(240, 0)) << "silence at the end";
 }
 
+// The device closes after a silence of LazySpeaker::kCloseAfterMs, and the next
+// tone opens it again: the disk driver then starts its file anew, so the file
+// holds the first tone as long as the device stayed open, and only the second
+// once it closed. The speaker's clock is given; the audio thread writes on the
+// real one.
+TEST_F(SpeakerOnDisk, ClosesAfterASilenceAndTheNextToneIsHeard) {
+    constexpr unsigned kClose = LazySpeaker::kCloseAfterMs;
+    struct Case {
+        unsigned silence_ms;
+        bool closes;
+    };
+    for (const Case c : {Case{kClose - 1, false}, Case{kClose, true}, Case{10 * kClose, true}}) {
+        SCOPED_TRACE("a silence of " + std::to_string(c.silence_ms) + " ms");
+        LazySpeaker speaker;
+        speaker.set_frequency(440, 0);
+        SDL_Delay(200);
+        speaker.set_frequency(0, 200);
+        SDL_Delay(50);
+        ASSERT_EQ(speaker.deadline(), 200 + kClose);
+        speaker.expire(200 + c.silence_ms);
+        EXPECT_EQ(speaker.is_open(), !c.closes);
+        speaker.set_frequency(880, 200 + c.silence_ms);
+        EXPECT_EQ(speaker.deadline(), std::nullopt) << "a tone keeps the device open";
+        SDL_Delay(200);
+        speaker.close();
+        const auto tones = tones_in(written());
+        ASSERT_EQ(tones.size(), c.closes ? 1u : 2u);
+        expect_near_percent(tones.back().hz, 880, "the tone after the silence");
+        if (!c.closes) expect_near_percent(tones.front().hz, 440, "the tone before it");
+    }
+}
+
 }  // namespace
 }  // namespace pc::detail

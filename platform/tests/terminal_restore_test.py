@@ -3,11 +3,14 @@ as the program found it; a waiting program sleeps; what is typed during a
 pause is kept."""
 
 import os
+import shutil
 import signal
+import tempfile
 import time
 import unittest
 
 from terminal_tmux import TerminalTest, bin_path, probe_path, sanitized, wakeups
+from tones import tones_in_file
 
 KEYVIEW_READY = "Press keys"
 
@@ -114,6 +117,22 @@ class Waiting(TerminalTest):
         slept, keys = line.split(" keys=")
         self.assertGreaterEqual(int(slept.removeprefix("slept=")), 2, "the pause ended early")
         self.assertEqual(keys.split(), ["97", "98", "13"])
+
+
+class Sound(TerminalTest):
+    def test_the_device_closes_in_a_long_silence_and_the_next_tone_opens_it(self):
+        # SDL's disk driver writes what would be played, and starts its file
+        # anew at each opening of the device: the file holds only the tone
+        # after the silence.
+        work = tempfile.mkdtemp(prefix="pcsound-")
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        played = os.path.join(work, "played.raw")
+        pane = self.run_pane([probe_path(), "tone-after-silence"],
+                             env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": played})
+        self.assertEqual(pane.status(), 0, pane.stderr())
+        tones = tones_in_file(played)
+        self.assertEqual(len(tones), 1, f"tones found: {tones}")
+        self.assertAlmostEqual(tones[0], 880, delta=8.8)
 
 
 if __name__ == "__main__":

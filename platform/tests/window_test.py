@@ -11,6 +11,7 @@ import time
 import unittest
 
 import pcrun
+from tones import tones_in_file
 from xvfb import XServer
 
 PROBE = os.environ.get("PC_PROBE", "probe")
@@ -283,32 +284,24 @@ class Waiting(WindowTestCase):
 
 
 class Sound(WindowTestCase):
-    def test_tones_through_the_disk_audio_driver(self):
-        run = self.start(PROBE, ("tones",), show=False,
+    def played(self, probe_command, expected):
+        """Runs the probe with the disk audio driver, and checks the tones in
+        the file it leaves."""
+        run = self.start(PROBE, (probe_command,), show=False,
                          env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "tones.raw"})
         run.expect_end(0)
-        with open(run.path("tones.raw"), "rb") as file:
-            data = file.read()
-        samples = [int.from_bytes(data[i:i + 2], "little", signed=True) for i in range(0, len(data) - 1, 2)]
-        tones = tones_in(samples)
-        self.assertEqual(len(tones), 2, f"tones found: {tones}")
-        for found, expected in zip(tones, (440, 880)):
-            self.assertAlmostEqual(found, expected, delta=expected / 100)
+        tones = tones_in_file(run.path("tones.raw"))
+        self.assertEqual(len(tones), len(expected), f"tones found: {tones}")
+        for found, want in zip(tones, expected):
+            self.assertAlmostEqual(found, want, delta=want / 100)
 
+    def test_tones_through_the_disk_audio_driver(self):
+        self.played("tones", (440, 880))
 
-def tones_in(samples, rate=48000):
-    """Frequencies of the steady tones in `samples`, in order: rising zero
-    crossings grouped into runs of about equal period."""
-    rising = [i for i in range(1, len(samples)) if samples[i - 1] <= 0 < samples[i]]
-    tones, first = [], 0
-    for i in range(1, len(rising) + 1):
-        if i < len(rising) and (i < first + 2 or abs((rising[i] - rising[i - 1]) - (rising[i - 1] - rising[i - 2]))
-                                <= 0.2 * (rising[i - 1] - rising[i - 2])):
-            continue
-        if i - first >= 4:
-            tones.append((i - first - 1) * rate / (rising[i - 1] - rising[first]))
-        first = i
-    return tones
+    def test_the_device_closes_in_a_long_silence_and_the_next_tone_opens_it(self):
+        # The disk driver starts its file anew at each opening of the device:
+        # the file holds only the tone after the silence.
+        self.played("tone-after-silence", (880,))
 
 
 class NoDisplay(unittest.TestCase):

@@ -41,9 +41,17 @@ void quiet_sound_library() {
 class AudioSpeaker final : public Speaker {
 public:
     ~AudioSpeaker() override { stop(); }
-    void set_frequency(unsigned hz) override { frequency_.store(hz, std::memory_order_relaxed); }
+    // The first sets the pitch before the device starts, so that its first
+    // buffer already sounds.
+    void set_frequency(unsigned hz) override {
+        frequency_.store(hz, std::memory_order_relaxed);
+        if (playing_) return;
+        SDL_PauseAudioDevice(device_, 0);
+        playing_ = true;
+    }
 
-    // Starts the audio subsystem and opens the device.
+    // Starts the audio subsystem and opens the device, paused. Closing quits
+    // the subsystem again: some drivers keep a thread of their own while it runs.
     bool start() {
         subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!subsystem_) return false;
@@ -60,7 +68,6 @@ public:
             stop();
             return false;
         }
-        SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
@@ -82,6 +89,7 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;
+    bool playing_ = false;
     std::atomic<unsigned> frequency_{0};
     SquareWave wave_{Speaker::kSampleRate};   // touched only by the audio thread once the device runs
 };

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace pc::detail {
 
@@ -36,8 +37,8 @@ public:
     // milliseconds, since the dummy and disk drivers sleep whole milliseconds.
     static constexpr int kBufferFrames = 240;
 
-    // Opens audio output (SDL_AUDIODRIVER chooses the driver as usual);
-    // nullptr when no device opens. Says nothing either way, and quiets the
+    // Opens audio output (SDL_AUDIODRIVER chooses the driver as usual), which
+    // starts playing at the first set_frequency; nullptr when no device opens. Says nothing either way, and quiets the
     // sound library's own messages about missing cards. One at a time.
     // SDL itself lives in a module loaded at the first open.
     static std::unique_ptr<Speaker> open();
@@ -53,21 +54,45 @@ public:
 extern "C" Speaker* pc_sdl_open_speaker();
 
 // The speaker as presenters hold it: the device opens at the first tone, so a
-// program that never sounds never wakes an audio thread.
+// program that never sounds never wakes an audio thread, and closes once the
+// speaker has been silent for kCloseAfterMs, since an open device's thread
+// wakes for every buffer, sounding or not. The next tone opens it again.
+// Times are the presenter's clock in milliseconds.
 class LazySpeaker {
 public:
-    void set_frequency(unsigned hz) {
-        if (!tried_) {
+    // Long enough that the tutor's key sounds, tens of milliseconds apart, and
+    // the pauses of a melody never close it; short enough that a program
+    // waiting for a key after a signal is soon idle.
+    static constexpr unsigned kCloseAfterMs = 3000;
+
+    void set_frequency(unsigned hz, std::uint64_t now_ms) {
+        if (hz != 0 && !speaker_ && !absent_) {
             speaker_ = Speaker::open();
-            tried_ = true;
+            absent_ = !speaker_;   // no device: silent from now on, without asking again
         }
-        if (speaker_) speaker_->set_frequency(hz);
+        if (!speaker_) return;
+        speaker_->set_frequency(hz);
+        silent_since_ = hz == 0 ? std::optional<std::uint64_t>(now_ms) : std::nullopt;
     }
-    void close() { speaker_.reset(); }
+    // When the device is due to close: it is open and silent.
+    std::optional<std::uint64_t> deadline() const {
+        if (!silent_since_) return std::nullopt;
+        return *silent_since_ + kCloseAfterMs;
+    }
+    // Closes the device when it is due.
+    void expire(std::uint64_t now_ms) {
+        if (const auto due = deadline(); due && now_ms >= *due) close();
+    }
+    bool is_open() const { return speaker_ != nullptr; }
+    void close() {
+        speaker_.reset();
+        silent_since_.reset();
+    }
 
 private:
-    std::unique_ptr<Speaker> speaker_;   // null when no audio device opened: silent
-    bool tried_ = false;
+    std::unique_ptr<Speaker> speaker_;   // null while closed, or when no audio device opens
+    bool absent_ = false;                // no audio device opened: silent
+    std::optional<std::uint64_t> silent_since_;   // open and silent since then
 };
 
 }  // namespace pc::detail

@@ -133,7 +133,7 @@ public:
         curses_.repaint();
     }
 
-    void sound_changed(Model& m) override { speaker_.set_frequency(m.frequency); }
+    void sound_changed(Model& m) override { speaker_.set_frequency(m.frequency, m.clock.ms()); }
 
     void report_fatal(Model& m, std::string_view message) override {
         std::string line(message);
@@ -160,6 +160,7 @@ private:
         for (;;) {
             present(m);
             block(m, keys_.empty() ? timeout_ms(m, deadline) : 0);
+            speaker_.expire(m.clock.ms());
             got_key |= take_keys(m);
             if (until_key && got_key) return;
             if (deadline && m.clock.ms() >= *deadline) return;
@@ -178,7 +179,8 @@ private:
 
     int timeout_ms(const Model& m, std::optional<std::uint64_t> deadline) const {
         auto until = deadline;
-        if (const auto held = decoder_.deadline()) until = until ? std::min(*until, *held) : *held;
+        for (const auto other : {decoder_.deadline(), speaker_.deadline()})
+            if (other) until = until ? std::min(*until, *other) : *other;
         int timeout = until ? m.clock.ms_until(*until) : -1;
         if (window_ && window_->event_fd() < 0) timeout = timeout < 0 ? kWindowPollMs : std::min(timeout, kWindowPollMs);
         return timeout;

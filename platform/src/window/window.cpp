@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
 
     void wait_key(Model& m) override {
         screen_->show(m);
-        while (m.keys.empty()) take_keys(m, -1);
+        while (m.keys.empty()) take_keys(m, until_speaker_closes(m, -1));
     }
 
     void wait_key_for(Model& m, unsigned ms) override { wait(m, ms, true); }
@@ -40,7 +41,7 @@ public:
 
     void close_graphics(Model& m) override { screen_->show(m); }
 
-    void sound_changed(Model& m) override { speaker_.set_frequency(m.frequency); }
+    void sound_changed(Model& m) override { speaker_.set_frequency(m.frequency, m.clock.ms()); }
 
     void report_fatal(Model& m, std::string_view message) override {
         Presenter::report_fatal(m, message);
@@ -65,14 +66,24 @@ private:
         screen_->show(m);
         const std::uint64_t deadline = m.clock.ms() + ms;
         take_keys(m, 0);
-        while (m.clock.ms() < deadline && !(until_key && !m.keys.empty())) take_keys(m, m.clock.ms_until(deadline));
+        while (m.clock.ms() < deadline && !(until_key && !m.keys.empty()))
+            take_keys(m, until_speaker_closes(m, m.clock.ms_until(deadline)));
+    }
+
+    // `timeout_ms` (-1: none), cut short to the moment the speaker is due to close.
+    int until_speaker_closes(const Model& m, int timeout_ms) const {
+        const auto due = speaker_.deadline();
+        if (!due) return timeout_ms;
+        const int until_due = m.clock.ms_until(*due);
+        return timeout_ms < 0 ? until_due : std::min(timeout_ms, until_due);
     }
 
     // Queues the keys typed, waiting up to `timeout_ms` for an event; the
-    // window closed ends the program.
+    // window closed ends the program. A speaker silent long enough closes.
     void take_keys(Model& m, int timeout_ms) {
         keys_.clear();
         if (!screen_->pump(keys_, timeout_ms)) window_closed();
+        speaker_.expire(m.clock.ms());
         for (KeyCode code : keys_) queue_key(m, code);
     }
 
