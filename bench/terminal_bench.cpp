@@ -1,5 +1,5 @@
 // The terminal presenter's work to bring a changed text screen up to date:
-// the cell difference and ncurses' output, written to a memory file in place
+// the cell difference and the bytes that express it, written to a memory file in place
 // of a terminal, so that the bytes of each update can be counted. The terminal
 // is tmux-256color at 80 x 25.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/text_screen.h"
@@ -78,8 +79,9 @@ std::pair<std::uint8_t, std::uint8_t> letters(int column, int row, char first, s
 }
 
 // Shows `a` and `b` in turn, each an update of the other; the bytes per update
-// go to the counter "bytes".
-void alternate(benchmark::State& state, const TextScreen& a, const TextScreen& b) {
+// go to the counter "bytes", and the UTF-8 bytes of the characters each update
+// changes, `utf8`, to the counter "utf8".
+void alternate(benchmark::State& state, const TextScreen& a, const TextScreen& b, double utf8 = 0) {
     auto& term = terminal();
     if (!term.error().empty()) {
         state.SkipWithError(term.error().c_str());
@@ -93,6 +95,7 @@ void alternate(benchmark::State& state, const TextScreen& a, const TextScreen& b
         first = !first;
     }
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["utf8"] = utf8;
 }
 
 // A screen shown again as it is: nothing to send.
@@ -109,30 +112,54 @@ TextScreen blank_at_prompt(std::uint8_t attribute) {
     return text;
 }
 
-void put_char(TextScreen& text, int column, int row, std::uint8_t ch) {
-    text.memory[row * TextScreen::kRowBytes + column * 2] = ch;
+// Writes `chars` from (column, row) on in `attribute`.
+void put_chars(TextScreen& text, int column, int row, std::string_view chars, std::uint8_t attribute) {
+    for (char ch : chars) {
+        text.memory[row * TextScreen::kRowBytes + column * 2] = static_cast<std::uint8_t>(ch);
+        text.memory[row * TextScreen::kRowBytes + column * 2 + 1] = attribute;
+        ++column;
+    }
 }
 
-// One cell changes, in the attribute Arg (7 is the normal light grey on black).
-// At the cursor, as the line editor echoes a character and the cursor moves
-// on (and back, as Backspace takes it away).
-void BM_TerminalOneCellAtCursor(benchmark::State& state) {
-    const TextScreen before = blank_at_prompt(static_cast<std::uint8_t>(state.range(0)));
-    TextScreen after = before;
-    put_char(after, 62, 14, '4');
-    after.move_to(63, 14);
-    alternate(state, before, after);
+// The screen blank in the attribute of Arg 0, the changed cells in that of
+// Arg 1: 7 is the normal light grey on black, 0x0C light red on black, 0x9E
+// yellow on light blue, whose two colours both differ from the screen's.
+std::uint8_t screen_attribute(const benchmark::State& state) { return static_cast<std::uint8_t>(state.range(0)); }
+std::uint8_t cell_attribute(const benchmark::State& state) { return static_cast<std::uint8_t>(state.range(1)); }
+
+void colour_cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"screen", "cell"})->Args({0x07, 0x07})->Args({0x0C, 0x0C})->Args({0x07, 0x9E});
 }
-BENCHMARK(BM_TerminalOneCellAtCursor)->ArgName("attribute")->Arg(0x07)->Arg(0x0C);
+
+// One cell changes at the cursor, as the line editor echoes a character and
+// the cursor moves on (and back, as Backspace takes it away).
+void BM_TerminalOneCellAtCursor(benchmark::State& state) {
+    const TextScreen before = blank_at_prompt(screen_attribute(state));
+    TextScreen after = before;
+    put_chars(after, 62, 14, "4", cell_attribute(state));
+    after.move_to(63, 14);
+    alternate(state, before, after, 1);
+}
+BENCHMARK(BM_TerminalOneCellAtCursor)->Apply(colour_cases);
 
 // Away from the cursor, as a counter changes while the cursor waits at a prompt.
 void BM_TerminalOneCellAway(benchmark::State& state) {
-    const TextScreen before = blank_at_prompt(static_cast<std::uint8_t>(state.range(0)));
+    const TextScreen before = blank_at_prompt(screen_attribute(state));
     TextScreen after = before;
-    put_char(after, 66, 23, '7');
-    alternate(state, before, after);
+    put_chars(after, 66, 23, "7", cell_attribute(state));
+    alternate(state, before, after, 1);
 }
-BENCHMARK(BM_TerminalOneCellAway)->ArgName("attribute")->Arg(0x07)->Arg(0x0C);
+BENCHMARK(BM_TerminalOneCellAway)->Apply(colour_cases);
+
+// A run of ten cells in one colour, away from the cursor, as a field of a form
+// is filled in.
+void BM_TerminalRunAway(benchmark::State& state) {
+    const TextScreen before = blank_at_prompt(screen_attribute(state));
+    TextScreen after = before;
+    put_chars(after, 30, 20, "1234567890", cell_attribute(state));
+    alternate(state, before, after, 10);
+}
+BENCHMARK(BM_TerminalRunAway)->Apply(colour_cases);
 
 // Every cell changes. Arg 0: all in one attribute, as a page of the line's
 // log; Arg 1: the attribute changes from each cell to the next, the most

@@ -1,6 +1,5 @@
 #include "curses_screen.h"
 
-#include <curses.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,59 +10,53 @@
 #include <string_view>
 
 #include "core/cp866.h"
+#include "core/fd_write.h"
+#include "terminfo.h"
 
 namespace pc::detail {
 namespace {
 
 constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
 constexpr int kColumns = TextScreen::kColumns;
+// A motion repeated more often than this is never the shortest.
+constexpr int kMostRepeats = 8;
 
 // PC colour number to ANSI colour number: the PC counts blue, green, red where
 // ANSI counts red, green, blue.
-constexpr std::array<short, 16> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr std::array<int, 16> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-struct Look {
-    short pair;
-    attr_t attrs;
-};
-
-// The colour pair and attributes that show `attribute`. With 16 colours every
-// attribute has a pair of its own, numbered so that light grey on black (7) is
-// pair 0, the terminal's default that can't be defined; that fits the 256 pairs
-// of a 16-colour terminal. With 8 colours a bright foreground is bold, and a
-// bright background is lost. Without colours a background lighter than the
-// foreground is shown reversed.
-Look look_of(std::uint8_t attribute, CursesScreen::Colours colours) {
-    const int fg = attribute & 15;
-    const int bg = attribute >> 4;
-    const attr_t bold = fg & 8 ? A_BOLD : A_NORMAL;
-    switch (colours) {
-    case CursesScreen::Colours::Sixteen: return {static_cast<short>(attribute ^ 0x07), A_NORMAL};
-    case CursesScreen::Colours::Eight: return {static_cast<short>((bg & 7) * 8 + ((fg & 7) ^ 7)), bold};
-    case CursesScreen::Colours::None: break;
-    }
-    return {0, bold | ((bg & 7) > (fg & 7) ? A_REVERSE : A_NORMAL)};
-}
-
-const char* capability(const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
-}
-
-// A capability's bytes without its padding ("$<5>"), which only slow
-// terminals need and which would otherwise be sent as text.
-std::string without_padding(std::string_view value) {
+std::string repeated(const std::optional<std::string>& motion, int times) {
+    if (!motion || times > kMostRepeats) return {};
     std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value.compare(i, 2, "$<") == 0) {
-            if (const auto end = value.find('>', i); end != std::string_view::npos) {
-                i = end;
-                continue;
-            }
-        }
-        out += value[i];
-    }
+    for (int i = 0; i < times; ++i) out += *motion;
     return out;
+}
+
+std::string with(const std::optional<std::string>& motion, int parameter) {
+    return motion ? terminfo::format(*motion, parameter) : std::string();
+}
+
+// The parameters of a plain ANSI attribute sequence, "\e[31m" -> "31"; empty
+// when `sequence` is anything else.
+std::string_view ansi_parameters(std::string_view sequence) {
+    if (sequence.size() < 4 || !sequence.starts_with("\x1b[") || !sequence.ends_with('m')) return {};
+    const auto inner = sequence.substr(2, sequence.size() - 3);
+    const bool plain = std::all_of(inner.begin(), inner.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+    return plain ? inner : std::string_view();
+}
+
+// Two attribute sequences as one where both are plain ANSI: "\e[91m" and
+// "\e[44m" make "\e[91;44m".
+std::string joined(const std::string& a, const std::string& b) {
+    const auto pa = ansi_parameters(a), pb = ansi_parameters(b);
+    if (pa.empty() || pb.empty()) return a + b;
+    return "\x1b[" + std::string(pa) + ";" + std::string(pb) + "m";
+}
+
+int from_environment(const char* name, int otherwise) {
+    const char* value = std::getenv(name);
+    const int n = value ? std::atoi(value) : 0;
+    return n > 0 ? n : otherwise;
 }
 
 struct NamedSequence {
@@ -79,94 +72,109 @@ bool CursesScreen::start(int in_fd, int out_fd, std::string& error) {
         error = "TERM is not set, so the terminal can't be driven; set it (TERM=xterm-256color) or use PC_BACKEND=plain";
         return false;
     }
-    out_fd_ = out_fd;
-    out_ = fdopen(dup(out_fd), "w");
-    in_ = fdopen(dup(in_fd), "r");
-    if (out_ && in_) screen_ = newterm(nullptr, out_, in_);
-    const char* const refusal = !screen_                  ? " is not known here"
-                              : !capability("cup")        ? " can't place the cursor"
-                                                          : nullptr;
+    const bool known = terminfo::load(term, out_fd);
+    const char* const refusal = !known                     ? " is not known here"
+                              : !terminfo::string("cup")   ? " can't place the cursor"
+                                                           : nullptr;
     if (refusal) {
-        if (screen_) {
-            endwin();
-            delscreen(screen_);
-            screen_ = nullptr;
-        }
+        terminfo::unload();
         error = std::string("the terminal type TERM=") + term + refusal +
                 "; set TERM to a known one (xterm-256color, tmux-256color) or use PC_BACKEND=plain";
         return false;
     }
-    set_term(screen_);
-    cbreak();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    typeahead(-1);   // we read the keys ourselves: never cut a refresh short for them
-    leaveok(stdscr, FALSE);
+    out_fd_ = out_fd;
+    started_ = true;
     set_modes(in_fd);
-    set_up_colours();
+    read_sequences();
+    for (const char* name : {"smcup", "smkx"})   // the full screen, and the keypad sending its keys' sequences
+        if (const auto value = terminfo::string(name)) update_ += *value;
     resized();
+    send();
     return true;
 }
 
-// Beyond what cbreak() sets: Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+Z reach the program
-// as keys, and bytes come in unchanged. Ctrl+C and Ctrl+\ still end it.
+// Keys come one at a time without echo; Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+Z
+// reach the program as keys, and bytes come in unchanged. Ctrl+C and the quit
+// key (Ctrl+Backslash) still end it.
 void CursesScreen::set_modes(int in_fd) const {
     termios modes{};
     if (tcgetattr(in_fd, &modes) != 0) return;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ISTRIP | INLCR | IGNCR | ICRNL);
-    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    modes.c_lflag |= ISIG;
     modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     tcsetattr(in_fd, TCSANOW, &modes);
-    def_prog_mode();   // these are the modes ncurses comes back to
 }
 
-void CursesScreen::set_up_colours() {
-    if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
-        colours_ = Colours::Sixteen;
-        assume_default_colors(kPcToAnsi[7], kPcToAnsi[0]);
-        for (int a = 0; a < 256; ++a)
-            if (a != 0x07) init_pair(static_cast<short>(a ^ 0x07), kPcToAnsi[a & 15], kPcToAnsi[a >> 4]);
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        colours_ = Colours::Eight;
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg)
-                if (const int pair = bg * 8 + (fg ^ 7); pair != 0)
-                    init_pair(static_cast<short>(pair), kPcToAnsi[fg], kPcToAnsi[bg]);
+void CursesScreen::read_sequences() {
+    const std::pair<const char*, std::optional<std::string> Sequences::*> kNames[] = {
+        {"cup", &Sequences::cup},     {"cub1", &Sequences::cub1},   {"cub", &Sequences::cub},
+        {"cuf1", &Sequences::cuf1},   {"cuf", &Sequences::cuf},     {"cuu1", &Sequences::cuu1},
+        {"cuu", &Sequences::cuu},     {"cud", &Sequences::cud},     {"hpa", &Sequences::hpa},
+        {"vpa", &Sequences::vpa},     {"cr", &Sequences::cr},       {"sgr0", &Sequences::sgr0},
+        {"bold", &Sequences::bold},   {"rev", &Sequences::rev},     {"clear", &Sequences::clear},
+        {"civis", &Sequences::civis}, {"cnorm", &Sequences::cnorm},
+    };
+    for (const auto& [name, member] : kNames) seq_.*member = terminfo::string(name);
+    seq_.overflows_corner = terminfo::flag("am") && !terminfo::flag("xenl");
+    const auto setaf = terminfo::string("setaf"), setab = terminfo::string("setab");
+    const int colours = setaf && setab ? terminfo::number("colors") : 0;
+    colours_ = colours >= 16 ? Colours::Sixteen : colours >= 8 ? Colours::Eight : Colours::None;
+    if (colours_ == Colours::None) return;
+    for (int c = 0; c < (colours_ == Colours::Sixteen ? 16 : 8); ++c) {
+        seq_.setaf[c] = terminfo::format(*setaf, c);
+        seq_.setab[c] = terminfo::format(*setab, c);
     }
 }
 
 void CursesScreen::stop() {
-    if (!screen_) return;
-    endwin();
-    screen_ = nullptr;
+    if (!started_) return;
+    if (!terminfo::string("rmcup")) move_to(lines_ - 1, 0);   // the text stays: go on below it
+    update_ += leave_bytes();
+    send();
+    terminfo::unload();
+    started_ = false;
 }
 
 void CursesScreen::resized() {
     winsize size{};
-    if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resizeterm(size.ws_row, size.ws_col);
+    if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        lines_ = size.ws_row;
+        columns_ = size.ws_col;
+    } else {   // not a terminal that knows its size: what the environment or the description says
+        lines_ = from_environment("LINES", std::max(terminfo::number("lines"), 1));
+        columns_ = from_environment("COLUMNS", std::max(terminfo::number("cols"), 1));
+    }
     repaint();
 }
 
-void CursesScreen::repaint() {
-    clearok(curscr, TRUE);
-    forget_shown();
-}
+void CursesScreen::repaint() { forget_shown(); }
 
 void CursesScreen::forget_shown() {
-    werase(stdscr);   // also what lay beyond the cells: a notice, a screen of more rows
     shown_.assign(shown_.size(), kUnknown);
     notice_.clear();
+    clear_first_ = true;   // also what lay beyond the cells: a notice, a screen of more rows
+}
+
+// With 16 colours every attribute shows as it is. With 8 a bright foreground
+// is bold, and a bright background is lost. Without colours a background
+// lighter than the foreground is shown reversed.
+CursesScreen::Look CursesScreen::look_of(std::uint8_t attribute) const {
+    const int fg = attribute & 15;
+    const int bg = attribute >> 4;
+    switch (colours_) {
+    case Colours::Sixteen: return {kPcToAnsi[fg], kPcToAnsi[bg], false, false};
+    case Colours::Eight: return {kPcToAnsi[fg & 7], kPcToAnsi[bg & 7], (fg & 8) != 0, false};
+    case Colours::None: break;
+    }
+    return {-1, -1, (fg & 8) != 0, (bg & 7) > (fg & 7)};
 }
 
 void CursesScreen::show(const TextScreen& text) {
     const int rows = text.rows();
-    if (LINES < rows || COLS < kColumns) {
+    if (lines_ < rows || columns_ < kColumns) {
         show_size_notice(rows);
         return;
     }
@@ -175,6 +183,7 @@ void CursesScreen::show(const TextScreen& text) {
         shown_rows_ = rows;
         forget_shown();
     }
+    if (clear_first_) clear_screen();
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const std::uint8_t ch = text.char_at(column, row);
@@ -182,52 +191,141 @@ void CursesScreen::show(const TextScreen& text) {
             auto& shown = shown_[static_cast<std::size_t>(row) * kColumns + column];
             const std::uint32_t cell = ch | attribute << 8;
             if (shown == cell) continue;
-            draw_cell(column, row, ch, attribute);
             shown = cell;
+            if (seq_.overflows_corner && row == lines_ - 1 && column == columns_ - 1) continue;
+            fill_gap(row, column);
+            move_to(row, column);
+            set_look(look_of(attribute));
+            put(ch);
         }
     }
-    const int column = std::min(text.column(), kColumns - 1);
-    wmove(stdscr, text.row(), column);
+    move_to(text.row(), std::min(text.column(), kColumns - 1));
     show_cursor(true);
-    wnoutrefresh(stdscr);
-    doupdate();
+    send();
 }
 
-void CursesScreen::draw_cell(int column, int row, std::uint8_t ch, std::uint8_t attribute) const {
-    const wchar_t text[2] = {static_cast<wchar_t>(cp866_to_unicode(ch)), L'\0'};
-    const Look look = look_of(attribute, colours_);
-    cchar_t cell{};
-    setcchar(&cell, text, look.attrs, look.pair, nullptr);
-    mvwadd_wch(stdscr, row, column, &cell);   // ERR in the bottom right corner, but drawn
+// On the cursor's row, a few cells before (row, column) that already show in
+// the look in force are written again when that is shorter than the motion
+// over them.
+void CursesScreen::fill_gap(int row, int column) {
+    if (row != cursor_row_ || cursor_column_ < 0 || column <= cursor_column_ || !pen_) return;
+    std::string gap;
+    for (int c = cursor_column_; c < column; ++c) {
+        const std::uint32_t cell = shown_[static_cast<std::size_t>(row) * kColumns + c];
+        if (cell == kUnknown || look_of(static_cast<std::uint8_t>(cell >> 8)) != *pen_) return;
+        append_utf8(gap, cp866_to_unicode(static_cast<std::uint8_t>(cell & 0xFF)));
+    }
+    if (gap.size() >= motion(row, column).size()) return;
+    update_ += gap;
+    cursor_column_ = column;
+}
+
+void CursesScreen::clear_screen() {
+    if (seq_.sgr0) update_ += *seq_.sgr0;   // cleared in the terminal's own colours
+    pen_ = seq_.sgr0 ? std::optional<Look>(Look{}) : std::nullopt;
+    if (seq_.clear) {
+        update_ += *seq_.clear;
+        cursor_row_ = cursor_column_ = 0;
+    } else {
+        for (int row = 0; row < lines_; ++row) {
+            move_to(row, 0);
+            update_.append(static_cast<std::size_t>(columns_ - (row == lines_ - 1)), ' ');
+            cursor_row_ = cursor_column_ = -1;
+        }
+    }
+    clear_first_ = false;
+}
+
+// The shortest of the motions the terminal has from where its cursor is.
+std::string CursesScreen::motion(int row, int column) const {
+    if (row == cursor_row_ && column == cursor_column_) return {};
+    std::string best = terminfo::format(*seq_.cup, row, column);
+    const auto consider = [&best](std::string candidate) {
+        if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (cursor_row_ < 0 || cursor_column_ < 0) return best;
+    const int right = column - cursor_column_;
+    const int down = row - cursor_row_;
+    if (down == 0) {
+        consider(right < 0 ? repeated(seq_.cub1, -right) : repeated(seq_.cuf1, right));
+        consider(right < 0 ? with(seq_.cub, -right) : with(seq_.cuf, right));
+        consider(with(seq_.hpa, column));
+        if (column == 0 && seq_.cr) consider(*seq_.cr);
+    } else if (right == 0) {
+        consider(down < 0 ? repeated(seq_.cuu1, -down) : std::string());
+        consider(down < 0 ? with(seq_.cuu, -down) : with(seq_.cud, down));
+        consider(with(seq_.vpa, row));
+    }
+    return best;
+}
+
+void CursesScreen::move_to(int row, int column) {
+    update_ += motion(row, column);
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+// Bold and reverse end only with the reset of every attribute, colours too.
+void CursesScreen::set_look(const Look& look) {
+    if (pen_ == look) return;
+    if (!pen_ || (pen_->bold && !look.bold) || (pen_->reverse && !look.reverse)) {
+        if (seq_.sgr0) update_ += *seq_.sgr0;
+        pen_ = Look{};
+    }
+    if (look.bold && !pen_->bold && seq_.bold) update_ += *seq_.bold;
+    if (look.reverse && !pen_->reverse && seq_.rev) update_ += *seq_.rev;
+    std::string colours;
+    if (look.fg >= 0 && look.fg != pen_->fg) colours = seq_.setaf[look.fg];
+    if (look.bg >= 0 && look.bg != pen_->bg) colours = joined(colours, seq_.setab[look.bg]);
+    update_ += colours;
+    pen_ = look;
+}
+
+// The character at the cursor, which moves on; at the terminal's last column
+// it waits there to wrap, which terminals treat differently: not known then.
+void CursesScreen::put(std::uint8_t ch) {
+    append_utf8(update_, cp866_to_unicode(ch));
+    if (cursor_column_ == columns_ - 1) cursor_row_ = cursor_column_ = -1;
+    else ++cursor_column_;
 }
 
 // The size the screen needs, in as few words as fit.
 void CursesScreen::show_size_notice(int rows) {
     show_notice({
         "This program needs a terminal of " + std::to_string(kColumns) + " x " + std::to_string(rows) + ".",
-        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ": please make it larger.",
+        "This one is " + std::to_string(columns_) + " x " + std::to_string(lines_) + ": please make it larger.",
     });
 }
 
 void CursesScreen::show_notice(const std::vector<std::string>& lines) {
     if (lines == notice_) return;
-    werase(stdscr);
+    clear_screen();
     const int count = static_cast<int>(lines.size());
-    const int top = std::max(0, (LINES - count) / 2);
-    for (int i = 0; i < count && top + i < LINES; ++i) {
+    const int top = std::max(0, (lines_ - count) / 2);
+    for (int i = 0; i < count && top + i < lines_; ++i) {
         const int width = static_cast<int>(lines[i].size());
-        mvwaddnstr(stdscr, top + i, std::max(0, (COLS - width) / 2), lines[i].c_str(), COLS);
+        const int left = std::max(0, (columns_ - width) / 2);
+        move_to(top + i, left);
+        update_ += lines[i].substr(0, static_cast<std::size_t>(columns_ - left));
+        cursor_row_ = cursor_column_ = -1;
     }
     show_cursor(false);
-    wnoutrefresh(stdscr);
-    doupdate();
+    send();
     notice_ = lines;
 }
 
 void CursesScreen::show_cursor(bool visible) {
     if (cursor_state_ == static_cast<int>(visible)) return;
-    curs_set(visible ? 1 : 0);
+    if (const auto& change = visible ? seq_.cnorm : seq_.civis) update_ += *change;
     cursor_state_ = visible;
+}
+
+// A terminal that can't be written to any more has gone away; its input
+// says so to the presenter.
+void CursesScreen::send() {
+    if (update_.empty()) return;
+    write_all(out_fd_, update_);
+    update_.clear();
 }
 
 std::vector<std::pair<std::string, KeyCode>> CursesScreen::key_sequences() const {
@@ -241,17 +339,17 @@ std::vector<std::pair<std::string, KeyCode>> CursesScreen::key_sequences() const
     };
     std::vector<std::pair<std::string, KeyCode>> sequences;
     for (const auto& named : kNamed)
-        if (const char* value = capability(named.capability)) sequences.emplace_back(value, named.code);
+        if (const auto value = terminfo::string(named.capability)) sequences.emplace_back(*value, named.code);
     for (int f = 1; f <= 12; ++f)
-        if (const char* value = capability(("kf" + std::to_string(f)).c_str())) sequences.emplace_back(value, function_key(f));
+        if (const auto value = terminfo::string(("kf" + std::to_string(f)).c_str())) sequences.emplace_back(*value, function_key(f));
     return sequences;
 }
 
 std::string CursesScreen::leave_bytes() const {
     std::string bytes;
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
-        if (const char* value = capability(name)) bytes += without_padding(value);
-    if (!capability("rmcup")) bytes += "\r\n";   // no second screen to leave: at least start a fresh line
+        if (const auto value = terminfo::string(name)) bytes += *value;
+    if (!terminfo::string("rmcup")) bytes += "\r\n";   // no second screen to leave: at least start a fresh line
     return bytes;
 }
 

@@ -1,18 +1,19 @@
-// The terminal as ncursesw drives it: the text screen's cells in their colours
-// and the cursor, or a notice when the terminal is too small for them. Only the
-// cells that changed since the last show are drawn.
+// The terminal as its terminfo description drives it: the text screen's cells
+// in their colours and the cursor, or a notice when the terminal is too small
+// for them. Only the cells that changed since the last show are sent, with
+// the shortest cursor motion that gets there and only the colours that
+// differ from those in force; an update goes out in one write.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/keys.h"
 #include "core/text_screen.h"
-
-struct screen;
 
 namespace pc::detail {
 
@@ -41,21 +42,55 @@ public:
     std::string leave_bytes() const;
 
 private:
-    void set_modes(int in_fd) const;
-    void set_up_colours();
-    void show_size_notice(int rows);
-    void draw_cell(int column, int row, std::uint8_t ch, std::uint8_t attribute) const;
-    void show_cursor(bool visible);
-    void forget_shown();
+    // How a cell's attribute shows: colour numbers of the terminal (-1: its
+    // default), bold, reverse.
+    struct Look {
+        int fg = -1;
+        int bg = -1;
+        bool bold = false;
+        bool reverse = false;
+        bool operator==(const Look&) const = default;
+    };
 
-    ::screen* screen_ = nullptr;
-    std::FILE* out_ = nullptr;
-    std::FILE* in_ = nullptr;
+    // The sequences an update is made of, read once from the description.
+    struct Sequences {
+        std::optional<std::string> cup, cub1, cub, cuf1, cuf, cuu1, cuu, cud, hpa, vpa, cr;
+        std::optional<std::string> sgr0, bold, rev, clear, civis, cnorm;
+        std::array<std::string, 16> setaf, setab;   // foreground and background by terminal colour number
+        bool overflows_corner = false;              // writing the bottom right cell scrolls the screen
+    };
+
+    void set_modes(int in_fd) const;
+    void read_sequences();
+    Look look_of(std::uint8_t attribute) const;
+    void show_size_notice(int rows);
+    void forget_shown();
+    void clear_screen();
+
+    std::string motion(int row, int column) const;
+
+    // Each appends to the update being made.
+    void fill_gap(int row, int column);
+    void move_to(int row, int column);
+    void set_look(const Look& look);
+    void put(std::uint8_t ch);
+    void show_cursor(bool visible);
+    void send();   // the update to the terminal
+
     int out_fd_ = -1;
+    bool started_ = false;
     Colours colours_ = Colours::None;
+    Sequences seq_;
+    int lines_ = 0;
+    int columns_ = 0;
+    std::string update_;                 // bytes not yet sent
     std::vector<std::uint32_t> shown_;   // char | attribute << 8 as last drawn; kUnknown when not known
     int shown_rows_ = 0;
+    bool clear_first_ = true;            // the screen is to be cleared before the next cells
     std::vector<std::string> notice_;    // the notice on show, if any
+    int cursor_row_ = -1;                // where the terminal's cursor is; -1 when not known
+    int cursor_column_ = -1;
+    std::optional<Look> pen_;            // the look in force on the terminal, when known
     int cursor_state_ = -1;
 };
 
