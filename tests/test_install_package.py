@@ -30,7 +30,7 @@ class UnpackedPackage(installed.InstallationChecks, unittest.TestCase):
 
     def test_it_depends_on_the_run_time_libraries_and_the_fonts_and_no_development_package(self):
         depends = [entry.split()[0] for entry in self.field("Depends").split(", ")]
-        for package in ("libc6", "libstdc++6", "libncursesw6", "libpng16-16", "libsdl2-2.0-0", "console-cyrillic"):
+        for package in ("libc6", "libstdc++6", "libtinfo6", "libpng16-16", "libsdl2-2.0-0", "console-cyrillic"):
             self.assertIn(package, depends)
         self.assertEqual([p for p in depends if p.endswith("-dev")], [], depends)
         self.assertEqual(self.field("Package"), "pcsuite")
