@@ -68,19 +68,30 @@ class Recording(TerminalTest):
         pane.send("1")
         time.sleep(0.3)
         pane.send("Enter")
-        # A mark 5 s into the first resistor shows it in the middle of its
-        # code output. The second resistor begins 7.85 s after Enter, the
-        # third 15.7 s after it: a key pressed 10 s in is taken when the third
-        # begins, live and in the replay alike, and opens the menu over the
-        # paused line.
+        # A mark 5 s into the first resistor shows it in the middle of its code
+        # output. A key pressed then is taken when the second resistor begins,
+        # 7.85 s after Enter, live and in the replay alike: the menu opens over
+        # the paused line, and an invalid choice resumes it, numbered 2. A mark
+        # shows it so, and a key then opens the menu when the third begins.
         pane.wait_for_text("Nomer rezistora  1")
         time.sleep(5)
         pane.send("C-F12")
-        marked = looks(pane.cells())
-        time.sleep(5)
+        marks = [looks(pane.cells())]
+        time.sleep(0.5)
         pane.send("y")
         self.wait_for_menu(pane)
+        time.sleep(0.3)
+        pane.send("9")
+        time.sleep(0.2)
+        pane.send("Enter")
+        pane.wait_for_text("Nomer rezistora  2")
+        time.sleep(1.5)
+        pane.send("C-F12")
+        marks.append(looks(pane.cells()))
         time.sleep(0.5)
+        pane.send("z")
+        self.wait_for_menu(pane)
+        time.sleep(0.3)
         pane.send("2")
         time.sleep(0.2)
         pane.send("Enter")
@@ -98,24 +109,26 @@ class Recording(TerminalTest):
         self.assertEqual(pane.stderr(), "")
 
         # The key during the run waits from Enter to its arrival, in the middle
-        # of the second resistor; the mark's wait is part of it.
+        # of the first resistor; the mark's wait is part of it.
         tokens = self.recorded().split()
         at = [i for i, token in enumerate(tokens) if token.startswith('"y')]
         self.assertEqual(len(at), 1, self.recorded())
         waits = [int(token.removeprefix("wait:")) for token in tokens[tokens.index("Enter"):at[0]]
                  if token.startswith("wait:")]
-        self.assertTrue(9500 <= sum(waits) < 15700, self.recorded())
+        self.assertTrue(5000 <= sum(waits) < 7850, self.recorded())
         result = self.replay("resline")
         self.assertEqual(result.status, 1, result.context())
         self.assertShows(live, result.dump())
         # The line's values are drawn at random from the calendar, which the
         # replay has of its own: the frame, the first step lines and the
         # resistor's number are the same, and the verdict is still to come.
-        mark = result.dump("mark1")
         same = [0, 1, 2, 3, 4, 23]
-        self.assertEqual([dump_looks(mark)[row] for row in same], [marked[row] for row in same], str(mark))
-        self.assertIsNotNone(mark.find("Unz="), str(mark))
-        self.assertIsNone(mark.find("RESISTOR"), str(mark))
+        for name, marked, number in zip(("mark1", "mark2"), marks, ("1", "2")):
+            mark = result.dump(name)
+            self.assertEqual([dump_looks(mark)[row] for row in same], [marked[row] for row in same], str(mark))
+            self.assertIsNotNone(mark.find("Nomer rezistora  " + number), str(mark))
+            self.assertIsNotNone(mark.find("Unz="), str(mark))
+            self.assertIsNone(mark.find("RESISTOR"), str(mark))
 
     def test_keys_of_every_kind_a_mark_and_a_session_ended_by_sigterm(self):
         pane = self.record("keyview")
