@@ -41,6 +41,11 @@ class Recorded(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertStatus(replay, 124)
         self.assertIsNotNone(replay.dump().find(CREDIT), str(replay.dump()))
 
+    def test_a_recording_that_fails_on_the_way_is_said_and_fails_the_run(self):
+        live = pcrun.run("resline", env={"PC_BACKEND": "plain", "PC_RECORD": "/dev/full"}, stdin="x4\n")
+        self.assertStatus(live, 2)
+        self.assertIn("cannot write the recording /dev/full: No space left on device", live.stderr)
+
     def test_headless_records_nothing(self):
         pcrun.run("resline", keys="x 3 Enter", env={"PC_RECORD": self.keys})
         self.assertFalse(os.path.exists(self.keys))
