@@ -3,6 +3,7 @@ driven by xdotool, and replayed under the headless presenter: the replay's
 last picture is the window's, and it writes the same file."""
 
 import os
+import shutil
 import tempfile
 import time
 import unittest
@@ -13,9 +14,10 @@ from window_test import WindowTestCase, scaled_rgb
 
 class Recording(WindowTestCase):
     def test_extremap_session_replays_to_the_windows_picture_and_its_data_file(self):
-        keys = os.path.join(tempfile.mkdtemp(prefix="recording-"), "session.keys")
+        folder = tempfile.mkdtemp(prefix="recording-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        keys = os.path.join(folder, "session.keys")
         run = self.start("extremap", scale=1, env={"PC_RECORD": keys})
-        self.addCleanup(os.remove, keys)
         run.keys("F1")               # the function list: function 2
         time.sleep(0.5)
         run.keys("Down", "Return")
@@ -31,14 +33,21 @@ class Recording(WindowTestCase):
         deadline = time.monotonic() + 30
         while not os.path.exists(live_data) and time.monotonic() < deadline:
             time.sleep(0.1)
+        time.sleep(0.3)
+        run.keys("ctrl+F12")         # a mark of the screen as it stands
 
         # Replayed as far as the session has gone: the window shows its last picture.
-        with open(keys, encoding="utf-8") as f:
-            recorded = f.read()
+        deadline = time.monotonic() + 30
+        recorded = ""
+        while "snap:mark1" not in recorded and time.monotonic() < deadline:
+            time.sleep(0.1)
+            with open(keys, encoding="utf-8") as f:
+                recorded = f.read()
         replay = pcrun.run("extremap", env={"PC_KEYS": None, "PC_KEYS_FILE": keys})
         self.assertEqual(replay.status, 124, replay.context())
         run.expect_picture(replay.png(), 1)
         _, _, shown = run.shot()
+        self.assertEqual(scaled_rgb(replay.png("mark1"), 1), shown, "the mark is the window's picture")
 
         # Closing the window ends the session, and its replay, with status 0.
         run.close()
