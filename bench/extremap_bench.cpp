@@ -1,8 +1,12 @@
 // Cost of the two slow actions of extremap: the level picture (F5) and the
 // step-multiplier search that follows a converged run; and the floor the
-// picture is measured against, a bare loop over the same function values.
+// picture is measured against, a plain loop making the picture's own
+// evaluations of F.
 #include <benchmark/benchmark.h>
 #include <pc/graphics.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "core/raster.h"
 #include "picture.h"
@@ -19,46 +23,96 @@ void open_graphics() {
     pc::initgraph(&driver, &mode, "");
 }
 
-// The picture as F5 draws it from the initial values: the value range, the
-// band of every grid point and its pixel through the platform's putpixel.
-// Nothing is presented: the headless presenter shows nothing.
+// The state of the picture of function n from the initial values.
+void picture_state(int n) {
+    reset_state();
+    nfunc = n;
+    set_grid();
+}
+
+// The picture as F5 draws it from the initial values, for each function: the
+// value range, the band of every grid point and its pixel through the
+// platform. Nothing is presented: the headless presenter shows nothing.
 void BM_Picture(benchmark::State& state) {
     open_graphics();
-    reset_state();
+    picture_state(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         dat.flg = 0;
         f5();
     }
     state.SetItemsProcessed(state.iterations() * kGridPoints);
 }
-BENCHMARK(BM_Picture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
-// The floor of the picture: F at its 47 586 grid points, and nothing else.
-void BM_PictureFloor(benchmark::State& state) {
-    reset_state();
-    set_grid();
+// The same with a fixed band width, whose band numbers above 16 are folded.
+void BM_PictureFixedWidth(benchmark::State& state) {
+    open_graphics();
+    picture_state(1);
+    dat.step = 10;
     for (auto _ : state) {
-        float sum = 0;
-        for (int i = 0; i < kGridColumns; ++i)
-            for (int j = 0; j < kGridRows; ++j) sum += func(min.x + i * dat.stepx, min.y + j * dat.stepy);
-        benchmark::DoNotOptimize(sum);
+        dat.flg = 0;
+        f5();
     }
     state.SetItemsProcessed(state.iterations() * kGridPoints);
 }
-BENCHMARK(BM_PictureFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFixedWidth)->Unit(benchmark::kMillisecond);
 
-// The picture's pixel half alone: a putpixel through the platform for every
-// grid point that has a band, in the picture's order, column by column.
+// The floor of the picture of function N: the evaluations the picture makes,
+// F computed in place, and nothing else. F at the points of the value-range
+// scan (coordinates by repeated addition, as the picture reaches them) with
+// the least and the greatest value, then F at the 47 586 grid points, one byte
+// of each written into a 640 x 480 buffer.
+template <int N>
+void picture_floor(std::uint8_t* screen) {
+    float scan_x[kGridColumns + 1], scan_y[kGridRows + 1];
+    int columns = 0, rows = 0;
+    for (float v = min.x; columns <= kGridColumns && v <= max.x; ++columns, v += dat.stepx) scan_x[columns] = v;
+    for (float v = min.y; rows <= kGridRows && v <= max.y; ++rows, v += dat.stepy) scan_y[rows] = v;
+    float lo = objective(N, min.x, min.y), hi = lo;
+    for (int a = 0; a < columns; ++a)
+        for (int b = 0; b < rows; ++b) {
+            const float f = objective(N, scan_x[a], scan_y[b]);
+            lo = std::min(lo, f);
+            hi = std::max(hi, f);
+        }
+    benchmark::DoNotOptimize(lo);
+    benchmark::DoNotOptimize(hi);
+    float grid_x[kGridColumns];
+    for (int i = 0; i < kGridColumns; ++i) grid_x[i] = min.x + i * dat.stepx;
+    for (int j = 0; j < kGridRows; ++j) {
+        const float y = min.y + j * dat.stepy;
+        std::uint8_t* row = screen + (kPlotTop + j) * pc::detail::kGraphWidth + kPlotLeft;
+        for (int i = 0; i < kGridColumns; ++i) row[i] = static_cast<std::uint8_t>(static_cast<int>(objective(N, grid_x[i], y)));
+    }
+}
+
+void BM_PictureFloor(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    picture_state(n);
+    static std::uint8_t screen[pc::detail::kGraphWidth * pc::detail::kGraphHeight];
+    void (*floor)(std::uint8_t*) = n == 1 ? picture_floor<1> : n == 2 ? picture_floor<2> : n == 3 ? picture_floor<3> : picture_floor<4>;
+    for (auto _ : state) {
+        floor(screen);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGridPoints);
+}
+BENCHMARK(BM_PictureFloor)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// The colours of the picture of function 1, as the pixel benchmarks write them.
+const signed char* picture_of_function_1() {
+    static signed char colours[kGridPoints];
+    picture_state(1);
+    picture_colours(colours);
+    return colours;
+}
+
+// The picture's pixel half alone: its rows through the platform's putpixels.
 void BM_PicturePixels(benchmark::State& state) {
     open_graphics();
-    reset_state();
-    set_grid();
-    static int colours[kGridPoints];
-    picture_colours(colours);
+    const signed char* colours = picture_of_function_1();
     for (auto _ : state) {
-        for (int i = 0; i < kGridColumns; ++i)
-            for (int j = 0; j < kGridRows; ++j)
-                if (const int c = colours[i * kGridRows + j]; c >= 0) pc::putpixel(kPlotLeft + i, kPlotTop + j, c);
+        for (int j = 0; j < kGridRows; ++j) pc::putpixels(kPlotLeft, kPlotTop + j, &colours[j * kGridColumns], kGridColumns);
     }
     state.SetItemsProcessed(state.iterations() * kGridPoints);
 }
@@ -66,34 +120,29 @@ BENCHMARK(BM_PicturePixels)->Unit(benchmark::kMillisecond);
 
 // The floor of the pixel half: the same pixels written straight into a raster.
 void BM_PicturePixelsRaster(benchmark::State& state) {
-    reset_state();
-    set_grid();
-    static int colours[kGridPoints];
-    picture_colours(colours);
+    const signed char* colours = picture_of_function_1();
     static pc::detail::Raster raster;
     for (auto _ : state) {
-        for (int i = 0; i < kGridColumns; ++i)
-            for (int j = 0; j < kGridRows; ++j)
-                if (const int c = colours[i * kGridRows + j]; c >= 0) raster.set(kPlotLeft + i, kPlotTop + j, c);
+        for (int j = 0; j < kGridRows; ++j)
+            for (int i = 0; i < kGridColumns; ++i)
+                if (const int c = colours[j * kGridColumns + i]; c >= 0) raster.set(kPlotLeft + i, kPlotTop + j, c);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kGridPoints);
 }
 BENCHMARK(BM_PicturePixelsRaster)->Unit(benchmark::kMillisecond);
 
-// The picture's computing half alone, for function 1 and function 4.
+// The picture's computing half alone, for each function.
 void BM_PictureColours(benchmark::State& state) {
-    reset_state();
-    nfunc = static_cast<int>(state.range(0));
-    set_grid();
-    static int colours[kGridPoints];
+    picture_state(static_cast<int>(state.range(0)));
+    static signed char colours[kGridPoints];
     for (auto _ : state) {
         picture_colours(colours);
         benchmark::DoNotOptimize(colours);
     }
     state.SetItemsProcessed(state.iterations() * kGridPoints);
 }
-BENCHMARK(BM_PictureColours)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureColours)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 // The search, with the steps it made as a counter and as its items, so that
 // the time per item is that of one trial step.

@@ -1,6 +1,8 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -10,14 +12,25 @@ constexpr float kFar = 30000;
 bool usable_spacing(float s) { return s != 0 && std::isfinite(s); }
 
 // Band number of F in fixed-width mode: above 16 it is brought into (0, 16]
-// by a multiple of 16; anything else stays.
+// by a multiple of 16; anything else stays. n - 16 * trunc(n / 16) is the
+// remainder of n by 16 exactly, as fmod gives it: n / 16 and the product are
+// exact, and so is a difference that a float can hold.
 float fixed_band(float f, float width) {
     float n = f / width;
     if (n > 16) {
-        n = std::fmod(n, 16.0f);
+        n -= std::trunc(n / 16) * 16;
         if (n == 0) n = 16;
     }
     return n;
+}
+
+// The colour of band number n: 1 to 9 their own, 10 and 11 colour 11, 12 to
+// 16 their own; -1, the pixel kept, outside 1 <= n < 17. n is first held
+// within [0, 17] (NaN to 0) and the colour made by arithmetic, without a
+// branch or a table, so that a loop of these can be made several at a time.
+signed char band_colour_of(float n) {
+    const int k = static_cast<int>(std::min(std::max(0.0f, n), 17.0f));
+    return static_cast<signed char>(k >= 1 && k <= 16 ? k + (k == 10) : -1);
 }
 
 // Truncation toward zero of a coordinate held within +-kFar (NaN to -kFar).
@@ -27,6 +40,55 @@ int to_pixel(float v) {
     return static_cast<int>(v);
 }
 
+// The picture evaluates F some 95 000 times: each loop over the points is made
+// for one function, named at compile time, so that F is computed in place.
+template <class Loop>
+auto for_function(int n, Loop loop) {
+    switch (n) {
+    case 1: return loop(std::integral_constant<int, 1>{});
+    case 2: return loop(std::integral_constant<int, 2>{});
+    case 3: return loop(std::integral_constant<int, 3>{});
+    default: return loop(std::integral_constant<int, 4>{});
+    }
+}
+
+// The coordinates of the range scan along one axis: `from`, then by repeated
+// addition of `step` while not past `to`, at most `limit` of them. They stop
+// there, so that a spacing too small to move a float ends the scan. Every
+// column of the scan has the same rows, so they are made once.
+template <int Limit>
+struct scan_axis {
+    float at[Limit];
+    int count = 0;
+
+    scan_axis(float from, float to, float step) {
+        for (float v = from; count < Limit && v <= to; ++count, v += step) at[count] = v;
+    }
+};
+
+// The grid's coordinates along one axis, each a product of the spacing.
+template <int Count>
+struct grid_axis {
+    float at[Count];
+
+    grid_axis(float from, float step) {
+        for (int k = 0; k < Count; ++k) at[k] = from + k * step;
+    }
+};
+
+// The band colour of F with the band width of the picture: `width` is
+// dat.step, or -1 for AUTO, where `deltar` is the band width of the range.
+struct bands {
+    float width;
+    float deltar;
+
+    bool none() const { return width == kAuto && deltar == 0; }   // all values equal: no band to tell apart
+    signed char colour(float f) const {
+        if (none()) return -1;
+        return band_colour_of(width == kAuto ? f / deltar : fixed_band(f, width));
+    }
+};
+
 }  // namespace
 
 bool set_grid() {
@@ -35,43 +97,49 @@ bool set_grid() {
     return usable_spacing(dat.stepx) && usable_spacing(dat.stepy);
 }
 
-// The accumulated coordinates stop after one position past the grid's last
-// column and row, so that a spacing too small to move a float ends the scan.
+// The scan goes one position past the grid's last column and row at most.
 value_range scan_range() {
-    value_range r{func(min.x, min.y), func(min.x, min.y)};
-    float x = min.x;
-    for (int a = 0; a <= kGridColumns && x <= max.x; ++a, x += dat.stepx) {
-        float y = min.y;
-        for (int b = 0; b <= kGridRows && y <= max.y; ++b, y += dat.stepy) {
-            const float f = func(x, y);
-            if (f < r.fmin) r.fmin = f;
-            if (f > r.fmax) r.fmax = f;
-        }
-    }
-    return r;
+    const scan_axis<kGridColumns + 1> xs(min.x, max.x, dat.stepx);
+    const scan_axis<kGridRows + 1> ys(min.y, max.y, dat.stepy);
+    return for_function(nfunc, [&](auto n) {
+        value_range r{objective(n, min.x, min.y), objective(n, min.x, min.y)};
+        for (int a = 0; a < xs.count; ++a)
+            for (int b = 0; b < ys.count; ++b) {
+                const float f = objective(n, xs.at[a], ys.at[b]);
+                r.fmin = std::min(r.fmin, f);   // f when f < fmin: a NaN is passed over
+                r.fmax = std::max(r.fmax, f);
+            }
+        return r;
+    });
 }
 
-int band_colour(float f, float width, float deltar) {
-    float n;
-    if (width == kAuto) {
-        if (deltar == 0) return -1;   // all values equal: no band to tell apart
-        n = f / deltar;
-    } else {
-        n = fixed_band(f, width);
-    }
-    if (!(n >= 1 && n < 17)) return -1;
-    const int band = static_cast<int>(n);
-    return band == 10 ? 11 : band;
-}
+int band_colour(float f, float width, float deltar) { return bands{width, deltar}.colour(f); }
 
-void picture_colours(int out[kGridColumns * kGridRows]) {
+void picture_colours(signed char out[kGridColumns * kGridRows]) {
     const value_range r = scan_range();
     const float dres = r.fmax - r.fmin;
-    const float deltar = dres / 15;
-    for (int i = 0; i < kGridColumns; ++i)
-        for (int j = 0; j < kGridRows; ++j)
-            out[i * kGridRows + j] =
-                band_colour(func(min.x + i * dat.stepx, min.y + j * dat.stepy), dat.step, deltar);
+    const bands band{dat.step, dres / 15};
+    if (band.none()) {
+        std::fill_n(out, kGridColumns * kGridRows, -1);
+        return;
+    }
+    const grid_axis<kGridColumns> xs(min.x, dat.stepx);
+    const grid_axis<kGridRows> ys(min.y, dat.stepy);
+    // A row's values first, then their colours: the band loop runs over a
+    // multiple of 16 values, which the compiler makes several at a time.
+    constexpr int kRow = (kGridColumns + 15) / 16 * 16;
+    float values[kRow] = {};
+    signed char colours[kRow];
+    for (int j = 0; j < kGridRows; ++j) {
+        for_function(nfunc, [&](auto n) {
+            for (int i = 0; i < kGridColumns; ++i) values[i] = objective(n, xs.at[i], ys.at[j]);
+        });
+        if (band.width == kAuto)
+            for (int i = 0; i < kRow; ++i) colours[i] = band_colour_of(values[i] / band.deltar);
+        else
+            for (int i = 0; i < kRow; ++i) colours[i] = band_colour_of(fixed_band(values[i], band.width));
+        std::copy_n(colours, kGridColumns, &out[j * kGridColumns]);
+    }
 }
 
 pixel plot_pixel(vect p) {

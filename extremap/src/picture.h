@@ -27,9 +27,9 @@ value_range scan_range();
 // width of the range.
 int band_colour(float f, float width, float deltar);
 
-// The colours of the whole grid, column after column (grid column i, row j at
-// i * kGridRows + j), -1 where no band applies.
-void picture_colours(int out[kGridColumns * kGridRows]);
+// The colours of the whole grid, row after row (grid row j, column i at
+// j * kGridColumns + i), -1 where no band applies.
+void picture_colours(signed char out[kGridColumns * kGridRows]);
 
 struct pixel {
     int x;

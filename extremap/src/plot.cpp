@@ -51,11 +51,9 @@ bool picture() {
         message("Granizi poiska", "ne zadayut", "oblasti");
         return false;
     }
-    static int colours[kGridColumns * kGridRows];
+    static signed char colours[kGridColumns * kGridRows];
     picture_colours(colours);
-    for (int i = 0; i < kGridColumns; ++i)
-        for (int j = 0; j < kGridRows; ++j)
-            if (const int c = colours[i * kGridRows + j]; c >= 0) putpixel(kPlotLeft + i, kPlotTop + j, c);
+    for (int j = 0; j < kGridRows; ++j) putpixels(kPlotLeft, kPlotTop + j, &colours[j * kGridColumns], kGridColumns);
     dat.flg = 1;
     return true;
 }

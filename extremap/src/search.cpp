@@ -12,17 +12,6 @@ int nf6 = 2;
 
 namespace {
 
-// The computation in the order of the labels; functions 1 to 3 in single
-// precision, function 4 scaled by the double 0.1.
-float objective(int n, float x, float y) {
-    switch (n) {
-    case 1: return x * x - x * 2 + y * (y * 16) - y * 32 + 18;
-    case 2: return x * (x * 2) - x * 6 + y * (y * 7) - y * 4 + 10;
-    case 3: return y * y + x * 24 - y * 3 + x * (x * 2);
-    default: return static_cast<float>((x + y - x * x - y * y) * 0.1 + 20);
-    }
-}
-
 // Forward difference: the two values are subtracted exactly, the quotient is
 // rounded once.
 float difference(float ahead, float here, float h) {

@@ -49,6 +49,19 @@ extern int nf6;
 // The label of function n (1..4) as every screen shows it.
 const char* func_label(int n);
 
+// F of function n at x1 = x, x2 = y: the computation in the order of the
+// labels, functions 1 to 3 in single precision, function 4 scaled by the
+// double 0.1. Inline, so that a loop over many points of one function computes
+// it in place.
+inline float objective(int n, float x, float y) {
+    switch (n) {
+    case 1: return x * x - x * 2 + y * (y * 16) - y * 32 + 18;
+    case 2: return x * (x * 2) - x * 6 + y * (y * 7) - y * 4 + 10;
+    case 3: return y * y + x * 24 - y * 3 + x * (x * 2);
+    default: return static_cast<float>((x + y - x * x - y * y) * 0.1 + 20);
+    }
+}
+
 // F of the selected function at x1 = x, x2 = y.
 float func(float x, float y);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <vector>
@@ -52,6 +54,37 @@ TEST(Bands, FixedWidthFoldsAbove16IntoTheFirst16) {
     for (const Case& c : cases) EXPECT_EQ(band_colour(c.f, 10, kAuto), c.colour) << c.f;
 }
 
+// The band of n as the rule states it, with fmod for the folding.
+int reference_band(float n, bool fold) {
+    if (fold && n > 16) {
+        n = std::fmod(n, 16.0f);
+        if (n == 0) n = 16;
+    }
+    if (!(n >= 1 && n < 17)) return -1;
+    const int band = static_cast<int>(n);
+    return band == 10 ? 11 : band;
+}
+
+// Floats of every magnitude and sign, NaNs and infinities among them (every
+// 4099th bit pattern, and the neighbours of each integer up to 40 and of its
+// multiples of 16 up to 2^30): a width of 1 gives n = F.
+TEST(Bands, EveryFloatGetsTheBandOfTheRule) {
+    std::vector<float> values;
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4099) {
+        float f;
+        const auto b = static_cast<std::uint32_t>(bits);
+        std::memcpy(&f, &b, sizeof f);
+        values.push_back(f);
+    }
+    for (float k = 0; k <= 40; ++k) values.insert(values.end(), {k, std::nextafter(k, -1e9f), std::nextafter(k, 1e9f)});
+    for (float k = 16; k <= 1 << 30; k *= 2)
+        values.insert(values.end(), {k, std::nextafter(k, 0.0f), std::nextafter(k, 1e30f), k + 16, k + 17});
+    for (float f : values) {
+        ASSERT_EQ(band_colour(f, 1, kAuto), reference_band(f, true)) << f;
+        ASSERT_EQ(band_colour(f * 4, kAuto, 4), reference_band(f * 4 / 4, false)) << f;
+    }
+}
+
 TEST(Bands, ValuesBeyondAnyBandKeepTheirPixel) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -98,7 +131,7 @@ TEST_F(Picture, ReversedBoundsScanOnlyTheirCorner) {
     const value_range r = scan_range();
     EXPECT_EQ(r.fmin, func(15, 15));
     EXPECT_EQ(r.fmax, func(15, 15));
-    std::vector<int> colours(kGridColumns * kGridRows);
+    std::vector<signed char> colours(kGridColumns * kGridRows);
     picture_colours(colours.data());
     for (int c : colours) ASSERT_EQ(c, -1);
 }
@@ -115,9 +148,9 @@ TEST_F(Picture, ScanEndsWhenTheSpacingDoesNotMoveTheCoordinate) {
 
 TEST_F(Picture, AutoPictureOfFunction1) {
     ASSERT_TRUE(set_grid());
-    std::vector<int> colours(kGridColumns * kGridRows);
+    std::vector<signed char> colours(kGridColumns * kGridRows);
     picture_colours(colours.data());
-    auto at = [&](int i, int j) { return colours[i * kGridRows + j]; };
+    auto at = [&](int i, int j) { return colours[j * kGridColumns + i]; };
     EXPECT_EQ(at(0, 0), 15);   // 4353 / (4352 / 15) is just above 15
     const pixel centre = plot_pixel(vect(1, 1));
     EXPECT_EQ(at(centre.x - kPlotLeft, centre.y - kPlotTop), -1);   // black around the minimum
@@ -131,7 +164,7 @@ TEST_F(Picture, AutoPictureOfFunction1) {
 TEST_F(Picture, FixedWidthPictureRepeatsTheColours) {
     dat.step = 10;
     ASSERT_TRUE(set_grid());
-    std::vector<int> colours(kGridColumns * kGridRows);
+    std::vector<signed char> colours(kGridColumns * kGridRows);
     picture_colours(colours.data());
     EXPECT_EQ(colours[0], 3);   // 4353 / 10 = 435.3, 3.3 after folding by 16
     std::set<int> used(colours.begin(), colours.end());

@@ -194,6 +194,35 @@ TEST(RasterClip, WritesOffTheScreenAreIgnored) {
     EXPECT_EQ(drawn(*r).size(), 3u * 640u + 280u);
 }
 
+// ---- a row of pixels at once
+
+// set_row does what a set for each non-negative colour does: on a screen of
+// many colours (so that a kept pixel shows), for runs that start and end at
+// every alignment, on and off either edge.
+TEST(RasterRow, SameAsOneSetForEachColourNotNegative) {
+    std::vector<signed char> colours(700);
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        colours[k] = static_cast<signed char>(k % 7 == 3 || k % 11 == 0 ? -1 - static_cast<int>(k % 5) : k * 5 % 40);
+    struct Case {
+        int x, y, count;
+    } cases[] = {
+        {0, 0, 0},     {5, 3, 1},      {5, 3, 7},      {5, 3, 8},     {3, 3, 9},     {1, 479, 17},
+        {0, 100, 640}, {-3, 10, 700},  {630, 20, 30},  {-20, 30, 21}, {-20, 30, 19}, {639, 40, 1},
+        {640, 50, 5},  {0, -1, 10},    {0, 480, 10},   {10, 60, -5},  {INT_MIN, 70, 700},
+        {INT_MAX - 3, 80, 700},
+    };
+    for (const Case& c : cases) {
+        auto fast = blank(), each = blank();
+        for (int x = 0; x < kGraphWidth; ++x)
+            for (int y = 0; y < kGraphHeight; ++y) fast->set(x, y, x + y), each->set(x, y, x + y);
+        fast->set_row(c.x, c.y, colours.data(), c.count);
+        for (long long k = 0; k < c.count; ++k)
+            if (colours[k] >= 0 && c.x + k >= 0 && c.x + k < kGraphWidth)
+                each->set(static_cast<int>(c.x + k), c.y, colours[k]);
+        EXPECT_EQ(fast->pixels, each->pixels) << c.x << " " << c.y << " " << c.count;
+    }
+}
+
 // ---- colours modulo 16
 
 TEST(RasterColour, StoredModulo16) {

@@ -38,6 +38,10 @@ void bar(int left, int top, int right, int bottom);
 void floodfill(int x, int y, int border);
 void putpixel(int x, int y, int colour);
 unsigned getpixel(int x, int y);
+// Pixels x .. x + count - 1 of row y set to colours[0 .. count - 1], as that
+// many putpixel calls would set them, in one call; a negative colour leaves
+// its pixel as it is.
+void putpixels(int x, int y, const signed char* colours, int count);
 
 void outtextxy(int x, int y, const char* text);
 int textheight(const char* text);

@@ -100,6 +100,7 @@ void floodfill(int x, int y, int border) {
 
 void putpixel(int x, int y, int colour) { raster().set(x, y, colour & 15); }
 unsigned getpixel(int x, int y) { return static_cast<unsigned>(raster().get(x, y)); }
+void putpixels(int x, int y, const signed char* colours, int count) { raster().set_row(x, y, colours, count); }
 
 void outtextxy(int x, int y, const char* text) {
     auto& g = drawing();

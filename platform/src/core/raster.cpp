@@ -43,6 +43,27 @@ int Raster::get(int x, int y) const {
     return on_screen(x, y) ? pixels[static_cast<std::size_t>(y) * kGraphWidth + x] : 0;
 }
 
+void Raster::set_row(int x, int y, const signed char* colours, int count) {
+    if (y < 0 || y >= kGraphHeight) return;
+    const long long first = std::max(0LL, static_cast<long long>(x));
+    const long long end = std::min(static_cast<long long>(kGraphWidth), static_cast<long long>(x) + count);
+    std::uint8_t* row = &pixels[static_cast<std::size_t>(y) * kGraphWidth];
+    long long px = first;
+    // Eight pixels at a time: where a colour's sign bit is set, the byte of
+    // `keep` is 0xFF and the pixel stays.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    for (; px + 8 <= end; px += 8) {
+        std::uint64_t c, p;
+        std::memcpy(&c, colours + (px - x), 8);
+        std::memcpy(&p, row + px, 8);
+        const std::uint64_t keep = ((c >> 7) & kOnes) * 0xFF;
+        p = (p & keep) | (c & (kOnes * 15) & ~keep);
+        std::memcpy(row + px, &p, 8);
+    }
+    for (; px < end; ++px)
+        if (const signed char c = colours[px - x]; c >= 0) row[px] = colour_of(c);
+}
+
 // Bresenham's pixel choice, written in closed form: along the major axis the line
 // takes every position from one end to the other, and at step i the minor axis has
 // moved round(i * minor / major) positions, halves rounded away from the start.

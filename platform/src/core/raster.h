@@ -31,6 +31,9 @@ public:
         if (on_screen(x, y)) pixels[static_cast<std::size_t>(y) * kGraphWidth + x] = colour_of(colour);
     }
     int get(int x, int y) const;
+    // Pixels x .. x + count - 1 of row y from `colours`; a negative colour
+    // leaves its pixel, and the part off the screen is ignored.
+    void set_row(int x, int y, const signed char* colours, int count);
 
     // thickness 1 or 3 (3: a 3-pixel wide line centred on the ideal one).
     void line(int x1, int y1, int x2, int y2, int colour, int thickness);
