@@ -6,7 +6,9 @@
 // Exit status 0 after a complete copy, 1 after any message.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,47 @@ bool is_directory(const char* name) {
     return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+enum class copy_end { done, read_failed, write_failed };
+
+// Writes all of `bytes`, resuming after an interruption or a short write.
+bool write_all(int out, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(out, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The rest of `in` to `out` through a buffer, until a read yields nothing.
+copy_end copy_through_buffer(int in, int out) {
+    static char buffer[128 * 1024];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return copy_end::read_failed;
+        if (n == 0) return copy_end::done;
+        if (!write_all(out, buffer, static_cast<std::size_t>(n))) return copy_end::write_failed;
+    }
+}
+
+// Every byte of `in` from where it stands to `out`, in order. The kernel
+// copies between the files itself where it can, without the bytes passing
+// through the program; where it can't (a second file opened for appending, a
+// device, a pipe, another file system) or stops, the buffer goes on from
+// where it stopped, and also finds the true end: some files of the kernel's
+// own show a size of 0 to the kernel's copy.
+copy_end copy_file(int in, int out) {
+    for (;;) {
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+    }
+    return copy_through_buffer(in, out);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -55,11 +98,13 @@ int main(int argc, char* argv[]) {
     std::FILE* f2 = std::fopen(argv[2], append_flag != 0 ? "at" : "wt");
     if (f2 == nullptr) err("Couldn't create or rewrite senond file.");
 
-    for (int ch = std::fgetc(f1); ch != EOF; ch = std::fgetc(f1)) std::fputc(ch, f2);
-
-    // A copy that did not arrive whole is not reported as done.
-    if (std::ferror(f1) != 0) err("Couldn't read first file.");
-    if (std::fflush(f2) != 0 || std::ferror(f2) != 0) err("Couldn't write second file.");
+    // Nothing has gone through the two streams yet: the copy works on their
+    // descriptors. A copy that did not arrive whole is not reported as done.
+    switch (copy_file(fileno(f1), fileno(f2))) {
+    case copy_end::read_failed: err("Couldn't read first file.");
+    case copy_end::write_failed: err("Couldn't write second file.");
+    case copy_end::done: break;
+    }
 
     std::printf("\nOK.");
     std::fclose(f1);

@@ -14,6 +14,7 @@ BAD_SWITCH = "\nWrong third parameter."
 NO_SECOND = "\nCouldn't create or rewrite senond file."
 OK = "\nOK."
 SAME = "\nFirst and second file are the same file."
+BUFFER = 128 * 1024   # what copyapp reads at a time when it copies through a buffer
 
 
 def run(*args, cwd=None):
@@ -122,10 +123,46 @@ class CopyappTest(unittest.TestCase):
 
     @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
     def test_failed_write_is_not_reported_as_done(self):
-        src = self.file("a.txt", b"data\n" * 10)
-        status, out = run(str(src), "/dev/full", "/w")
-        self.assertEqual(status, 1)
-        self.assertEqual(out, "\nCouldn't write second file.")
+        for size in [50, 3 * BUFFER + 5]:
+            src = self.file("a.txt", bytes(range(256)) * (size // 256) + b"data\n"[:size % 256])
+            for switch in ["/w", "/a"]:
+                with self.subTest(size=size, switch=switch):
+                    self.assertEqual(run(str(src), "/dev/full", switch), (1, "\nCouldn't write second file."))
+
+    def test_every_byte_arrives_whatever_the_size(self):
+        # Every byte value, CR LF and lone CRs and LFs, in files of one byte,
+        # of the copy's buffer exactly and of several buffers and a bit.
+        pattern = bytes(range(256)) + b"line\r\nCR\rLF\n\r\n\x1a\x00\xff"
+        large = (pattern * (3 * BUFFER // len(pattern) + 2))[:3 * BUFFER + 17]
+        for data in [b"\xe9", b"\n", pattern * (BUFFER // len(pattern)) + pattern[:BUFFER % len(pattern)], large]:
+            src = self.file("a.txt", data)
+            for switch, before, after in [("/w", b"old, and longer than one byte\n", data),
+                                          ("/a", b"old\r\n\xc0", b"old\r\n\xc0" + data)]:
+                with self.subTest(size=len(data), switch=switch):
+                    dst = self.file("b.txt", before)
+                    self.assertEqual(run(str(src), str(dst), switch), (0, OK))
+                    self.assertEqual(dst.read_bytes(), after)
+                    self.assertEqual(src.read_bytes(), data)
+
+    @unittest.skipUnless(os.path.exists("/proc/version"), "needs /proc")
+    def test_kernel_files_are_copied_whole(self):
+        # Files of /proc show a size of 0: the copy still reads them to their end.
+        data = Path("/proc/version").read_bytes()
+        self.assertTrue(data)
+        for switch in ["/w", "/a"]:
+            with self.subTest(switch=switch):
+                dst = self.file("b.txt", b"x\n")
+                self.assertEqual(run("/proc/version", str(dst), switch), (0, OK))
+                self.assertEqual(dst.read_bytes(), data if switch == "/w" else b"x\n" + data)
+
+    @unittest.skipUnless(os.path.exists("/proc/self/mem"), "needs /proc")
+    def test_failed_read_is_not_reported_as_done(self):
+        # A process's memory opens, but its first page can't be read.
+        for switch in ["/w", "/a"]:
+            with self.subTest(switch=switch):
+                dst = self.dir / "b.txt"
+                self.assertEqual(run("/proc/self/mem", str(dst), switch), (1, "\nCouldn't read first file."))
+                self.assertEqual(dst.read_bytes(), b"")
 
 
 if __name__ == "__main__":
