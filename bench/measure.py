@@ -6,7 +6,9 @@ what it is measured against and its target; then the benchmarks' medians.
     measure.py BIN_DIR PLATFORM_JSON PROGRAMS_JSON
 
 From the benchmarks (medians of repetitions):
-- picture cost: extremap's F5 picture / F at the same 47 586 grid points;
+- picture cost: extremap's F5 picture of each function / its floor, a plain
+  loop making the picture's own evaluations of F in place (the range scan's
+  points, then the 47 586 grid points, a byte each into a 640 x 480 buffer);
 - terminal output of the terminal presenter's update for one changed cell,
   in two colours, at the cursor and away from it.
 
@@ -21,13 +23,18 @@ Measured on the programs as processes:
 - terminal output: the bytes tmux receives from resline at its menu for a key
   that changes nothing, then for one changed cell (the echo of a typed digit);
 - headless speed: virtual seconds of 30 resistor cycles of resline / the real
-  seconds the run takes;
+  seconds the run takes, the median of 11 runs;
+- copyapp: a 200 MB file copied with /w against cp, appended with /a against
+  cat a >> b: the time (median of 5), the bytes, the message and the status,
+  and the peak resident size;
 - a long input line: poscols reading a 40 MB line / a 10 MB line, time and
   peak resident size;
 - start-up: exec to the first screen shown, that is to the moment the program
   settles into its wait for a key (seen in /proc/PID/syscall), or to its end
   for the presenters that end at the first wait, against exec to exit of
-  bench_nothing, which loads the same shared libraries and does nothing;
+  bench_nothing, which loads the same shared libraries and does nothing; and
+  bench_nothing against bench_nothing_cxx (the C++ library only), that
+  against bench_nothing_libc (the C library only);
 - memory: peak resident size, VmHWM of the live program, or for a whole run
   the rusage that bench_peak_rss reads.
 
@@ -54,7 +61,7 @@ IDLE_S = 10.0          # how long a waiting program is watched
 SETTLE_S = 0.3         # a wait this long, unchanged, is the program's wait for a key
 PATIENCE_S = 30.0      # the longest wait for a program to reach its wait for a key
 START_RUNS = 15        # start-ups measured per case; the median counts
-SPEED_RUNS = 5         # headless runs timed; the fastest counts
+SPEED_RUNS = 11        # headless runs timed; the median counts
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
 CYCLE_S = 7.85         # one resistor's cycle of resline in virtual time
 REJECT_S = 0.03        # and the pause a reject adds
@@ -106,15 +113,24 @@ def in_ms(entry):
 
 
 def picture_figures(programs):
-    picture, floor = in_ms(programs["BM_Picture"]), in_ms(programs["BM_PictureFloor"])
-    colours = in_ms(programs["BM_PictureColours/1"])
+    """The F5 picture of each function against its floor, the picture's own
+    evaluations of F made in place by a plain loop that writes a byte for
+    every grid point."""
+    figures = []
     pixels, raster = in_ms(programs["BM_PicturePixels"]), in_ms(programs["BM_PicturePixelsRaster"])
-    ratio = picture / floor
-    return [Figure("picture cost: extremap's F5 picture, function 1, pixels included, nothing presented",
-                   f"{picture:.3f} ms: values and bands {colours:.3f} ms, putpixel {pixels:.3f} ms "
-                   f"(the pixels written straight into a raster {raster:.3f} ms)",
-                   f"floor: F at the same 47 586 points, {floor:.3f} ms",
-                   f"{ratio:.2f} ×", "≤ 3 ×", verdict(ratio <= 3))]
+    for n in range(1, 5):
+        picture, floor = in_ms(programs[f"BM_Picture/{n}"]), in_ms(programs[f"BM_PictureFloor/{n}"])
+        colours = in_ms(programs[f"BM_PictureColours/{n}"])
+        measured = f"{picture:.3f} ms: values and bands {colours:.3f} ms"
+        if n == 1:
+            measured += f", pixels {pixels:.3f} ms (written straight into a raster {raster:.3f} ms)"
+        ratio = picture / floor
+        figures.append(Figure(f"picture cost: extremap's F5 picture, function {n}, AUTO bands, pixels included, "
+                              "nothing presented", measured,
+                              f"floor: F in place at the range scan's points and the 47 586 grid points, "
+                              f"a byte each into a 640 × 480 buffer, {floor:.3f} ms",
+                              f"{ratio:.2f} ×", "≤ 1.5 ×", verdict(ratio <= 1.5)))
+    return figures
 
 
 def terminal_benchmark_figures(platform):
@@ -464,7 +480,8 @@ def headless_speed(bin_dir):
     """Virtual seconds / real seconds of 30 resistor cycles of resline. Half a
     second before the end of cycle 30 the screen is dumped, to read the counts
     of good resistors and rejects; the key x then comes at the start of cycle
-    31 and opens the menu, where 3 ends the program."""
+    31 and opens the menu, where 3 ends the program. The real time is the
+    median of SPEED_RUNS runs."""
     wait_ms = int(CYCLES * CYCLE_S * 1000) - 500
     script = f"x 1 Enter wait:{wait_ms} snap:line x 3 Enter"
     resline = os.path.join(bin_dir, "resline")
@@ -482,11 +499,11 @@ def headless_speed(bin_dir):
                            f"{good} good and {rejects} rejects")
     virtual = CYCLES * CYCLE_S + rejects * REJECT_S
     env = clean_env(PC_BACKEND="headless", PC_KEYS=script)
-    real = min(timed_run([resline], env) for _ in range(SPEED_RUNS))
+    real = statistics.median([timed_run([resline], env) for _ in range(SPEED_RUNS)])
     ratio = virtual / real
-    return Figure(f"headless speed: resline, {CYCLES} resistor cycles ({rejects} rejects)",
+    return Figure(f"headless speed: resline, {CYCLES} resistor cycles ({rejects} rejects), median of {SPEED_RUNS} runs",
                   f"{virtual:.2f} virtual s in {real * 1000:.1f} ms", "real time", f"{ratio:,.0f} ×",
-                  "≥ 1000 ×", verdict(ratio >= 1000)), rusage_rss([resline], env)
+                  "≥ 10 000 ×", verdict(ratio >= 10000)), rusage_rss([resline], env)
 
 
 def counts(screen):
@@ -536,6 +553,81 @@ def rusage_rss(argv, env, helper_dir=None):
     return int(done.stdout) * 1024
 
 
+# --- copyapp ------------------------------------------------------------------
+
+COPY_MB = 200
+COPY_RUNS = 5
+
+
+def copy_figures(bin_dir):
+    """copyapp on a file of COPY_MB MB of every byte value and CR LF: /w into a
+    second file that is not there against cp, /a onto a file of two lines
+    against cat a >> b. Each run starts from the same second file, the runs of
+    the program and of its floor interleaved; the bytes, the message and the
+    status of every run of the program are checked, and its peak resident
+    size read."""
+    copyapp = os.path.join(bin_dir, "copyapp")
+    with tempfile.TemporaryDirectory(prefix="pcbench-") as work:
+        source, second = os.path.join(work, "a"), os.path.join(work, "b")
+        block = bytes(range(256)) + b"text line\r\n" * 64
+        with open(source, "wb") as out:
+            for _ in range(COPY_MB * MB // len(block)):
+                out.write(block)
+        size = os.path.getsize(source)
+        modes = [("/w", "into a second file not there", None, "cp", ["cp", source, second]),
+                 ("/a", "onto a file of two lines", b"first line\r\nsecond line\r\n", "cat a >> b",
+                  ["sh", "-c", f"exec cat {shlex.quote(source)} >> {shlex.quote(second)}"])]
+        figures = []
+        for switch, onto, before, floor_name, floor_argv in modes:
+            def start_over():
+                if before is None:
+                    if os.path.exists(second):
+                        os.unlink(second)
+                else:
+                    with open(second, "wb") as out:
+                        out.write(before)
+
+            def timed(argv):
+                start_over()
+                start = time.monotonic()
+                done = subprocess.run(argv, env=clean_env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                      timeout=PATIENCE_S)
+                return time.monotonic() - start, done
+
+            argv = [copyapp, source, second, switch]
+            program, floor = [], []
+            for _ in range(COPY_RUNS):
+                floor.append(timed(floor_argv)[0])
+                took, done = timed(argv)
+                program.append(took)
+                if (done.returncode, done.stdout) != (0, b"\nOK.") or not same_bytes(second, before, source):
+                    raise RuntimeError(f"copyapp {switch} did not copy as it should: status {done.returncode}, "
+                                       f"{done.stdout!r}")
+            start_over()
+            rss = rusage_rss(argv, clean_env())
+            took, base = statistics.median(program), statistics.median(floor)
+            ratio = took / base
+            figures.append(Figure(f"copyapp {switch}: a {size / MB:.0f} MB file, {onto}",
+                                  f"{took:.3f} s, peak {rss / MB:.1f} MB; the same bytes, \"\\nOK.\", status 0",
+                                  f"{floor_name}: {base:.3f} s", f"{ratio:.2f} ×", "≤ 1.5 ×, peak ≤ 4 MB",
+                                  verdict(ratio <= 1.5 and rss <= 4 * MB)))
+    return figures
+
+
+def same_bytes(path, head, source):
+    """The file at `path` holds `head` (when given) and then the bytes of
+    `source`, and nothing more."""
+    with open(path, "rb") as got, open(source, "rb") as want:
+        if head and got.read(len(head)) != head:
+            return False
+        while True:
+            a, b = got.read(1 << 20), want.read(1 << 20)
+            if a != b:
+                return False
+            if not a:
+                return True
+
+
 # --- start-up -----------------------------------------------------------------
 
 def open_terminal():
@@ -576,9 +668,11 @@ class StartCase(NamedTuple):
 
 def start_up(bin_dir, x):
     """Start-up of every case, against exec to exit of bench_nothing; and
-    bench_nothing against bench_nothing_libc, the cost of the libraries."""
+    bench_nothing against bench_nothing_cxx, the cost of the libraries beyond
+    the C++ library, and that against bench_nothing_libc."""
     nothing = os.path.join(bin_dir, "bench_nothing")
     libc_only = os.path.join(bin_dir, "bench_nothing_libc")
+    cxx_only = os.path.join(bin_dir, "bench_nothing_cxx")
     cases = []
     for program in ("resline", "extremap"):
         cases.append(StartCase(program, "terminal", clean_env(PC_BACKEND="terminal", TERM="tmux-256color",
@@ -588,16 +682,26 @@ def start_up(bin_dir, x):
         cases.append(StartCase(program, "headless", clean_env(PC_BACKEND="headless"), False))
     cases.append(StartCase("resline", "plain", clean_env(PC_BACKEND="plain"), False))
     times = [[] for _ in cases]
-    floor, libc_floor = [], []
+    floor, cxx_floor, libc_floor = [], [], []
     for _ in range(START_RUNS):   # interleaved, so that a noisy moment costs every case alike
         floor.append(start_time([nothing], clean_env(), False))
+        cxx_floor.append(start_time([cxx_only], clean_env(), False))
         libc_floor.append(start_time([libc_only], clean_env(), False))
         for case, took in zip(cases, times):
             took.append(start_time([os.path.join(bin_dir, case.program)], case.env, case.on_terminal))
-    base, libc_base = statistics.median(floor), statistics.median(libc_floor)
-    figures = [Figure("start-up floor: bench_nothing, the programs' shared libraries loaded, exec to exit",
-                      f"{base * 1000:.1f} ms", f"bench_nothing_libc (C library only): {libc_base * 1000:.1f} ms",
-                      f"{base / libc_base:.1f} × ({(base - libc_base) * 1000:+.1f} ms)", "—", "—")]
+    base, cxx_base, libc_base = (statistics.median(runs) for runs in (floor, cxx_floor, libc_floor))
+
+    def against(took, floor_name, floor_s):
+        return (f"{floor_name}: {floor_s * 1000:.1f} ms",
+                f"{took / floor_s:.1f} × ({(took - floor_s) * 1000:+.1f} ms)")
+
+    figures = [Figure("start-up floor: bench_nothing_cxx, a C++ program doing nothing, the C++ library only, "
+                      "exec to exit", f"{cxx_base * 1000:.1f} ms",
+                      *against(cxx_base, "bench_nothing_libc (C library only)", libc_base), "—", "—"),
+               Figure("start-up floor: bench_nothing, the programs' shared libraries loaded (ncursesw, libpng and "
+                      "what they load), exec to exit: what the libraries beyond the C++ library cost",
+                      f"{base * 1000:.1f} ms", *against(base, "bench_nothing_cxx (C++ library only)", cxx_base),
+                      "—", "—")]
     for case, runs in zip(cases, times):
         took = statistics.median(runs)
         is_terminal = case.presenter == "terminal"
@@ -608,16 +712,17 @@ def start_up(bin_dir, x):
             f"{took / base:.1f} × ({(took - base) * 1000:+.1f} ms)",
             "≤ +30 ms" if is_terminal else "—",
             verdict(took - base <= 0.030) if is_terminal else "—"))
-    return figures, (rusage_rss([nothing], clean_env()), rusage_rss([libc_only], clean_env()))
+    return figures, (rusage_rss([nothing], clean_env()), rusage_rss([cxx_only], clean_env()),
+                     rusage_rss([libc_only], clean_env()))
 
 
 # --- memory -------------------------------------------------------------------
 
 def memory_figures(bin_dir, live_rss, headless_rss, floors):
     """Peak resident sizes: those read from the live programs, and those of
-    whole headless and plain runs; against bench_nothing, and that against
-    bench_nothing_libc."""
-    nothing_rss, libc_rss = floors
+    whole headless and plain runs; against bench_nothing, that against
+    bench_nothing_cxx, and that against bench_nothing_libc."""
+    nothing_rss, cxx_rss, libc_rss = floors
     resline = os.path.join(bin_dir, "resline")
     extremap = os.path.join(bin_dir, "extremap")
     sizes = [("resline", "terminal", "at its menu", live_rss[("resline", "terminal")]),
@@ -628,9 +733,12 @@ def memory_figures(bin_dir, live_rss, headless_rss, floors):
              ("extremap", "window", "after one F7", live_rss[("extremap", "window")]),
              ("extremap", "headless", "after one F7",
               rusage_rss([extremap], clean_env(PC_BACKEND="headless", PC_KEYS="F7")))]
-    figures = [Figure("peak resident size floor: bench_nothing, the programs' shared libraries loaded",
-                      f"{nothing_rss / MB:.1f} MB", f"bench_nothing_libc (C library only): {libc_rss / MB:.1f} MB",
-                      f"{nothing_rss / libc_rss:.1f} ×", "—", "—")]
+    figures = [Figure("peak resident size floor: bench_nothing_cxx, the C++ library only",
+                      f"{cxx_rss / MB:.1f} MB", f"bench_nothing_libc (C library only): {libc_rss / MB:.1f} MB",
+                      f"{cxx_rss / libc_rss:.1f} ×", "—", "—"),
+               Figure("peak resident size floor: bench_nothing, the programs' shared libraries loaded",
+                      f"{nothing_rss / MB:.1f} MB", f"bench_nothing_cxx (C++ library only): {cxx_rss / MB:.1f} MB",
+                      f"{nothing_rss / cxx_rss:.1f} ×", "—", "—")]
     for program, presenter, session, size in sizes:
         target_applies = presenter == "terminal"
         figures.append(Figure(f"peak resident size: {program}, {presenter} presenter, {session}",
@@ -685,6 +793,7 @@ def main():
         speed, headless_rss = headless_speed(bin_dir)
         figures.append(speed)
         figures.append(long_input_line(bin_dir))
+        figures += copy_figures(bin_dir)
         starts, floors = start_up(bin_dir, x)
         figures += starts
     figures += memory_figures(bin_dir, live_rss, headless_rss, floors)
