@@ -57,12 +57,15 @@ void BM_PictureFixedWidth(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureFixedWidth)->Unit(benchmark::kMillisecond);
 
-// The floor of the picture of function N: the evaluations the picture makes,
-// F computed in place, and nothing else. F at the points of the value-range
-// scan (coordinates by repeated addition, as the picture reaches them) with
-// the least and the greatest value, then F at the 47 586 grid points, one byte
-// of each written into a 640 x 480 buffer.
-template <int N>
+// The floor of the picture of function N: a plain loop making the
+// evaluations the picture makes, F computed in place, and nothing else. F at
+// the points of the value-range scan (coordinates by repeated addition, as the
+// picture reaches them) with the least and the greatest value, then F at the
+// 47 586 grid points, one byte of each written into a 640 x 480 buffer, a row
+// of `Row` columns at a time: kGridColumns for the plain loop, or as many as
+// the picture's rows, rounded up to 16 so that the compiler makes them
+// several at a time, the bytes past the grid landing beside it.
+template <int N, int Row>
 void picture_floor(std::uint8_t* screen) {
     float scan_x[kGridColumns + 1], scan_y[kGridRows + 1];
     int columns = 0, rows = 0;
@@ -77,27 +80,34 @@ void picture_floor(std::uint8_t* screen) {
         }
     benchmark::DoNotOptimize(lo);
     benchmark::DoNotOptimize(hi);
-    float grid_x[kGridColumns];
-    for (int i = 0; i < kGridColumns; ++i) grid_x[i] = min.x + i * dat.stepx;
+    float grid_x[Row];
+    for (int i = 0; i < Row; ++i) grid_x[i] = min.x + i * dat.stepx;
     for (int j = 0; j < kGridRows; ++j) {
         const float y = min.y + j * dat.stepy;
         std::uint8_t* row = screen + (kPlotTop + j) * pc::detail::kGraphWidth + kPlotLeft;
-        for (int i = 0; i < kGridColumns; ++i) row[i] = static_cast<std::uint8_t>(static_cast<int>(objective(N, grid_x[i], y)));
+        for (int i = 0; i < Row; ++i) row[i] = static_cast<std::uint8_t>(static_cast<int>(objective(N, grid_x[i], y)));
     }
 }
 
-void BM_PictureFloor(benchmark::State& state) {
+template <int Row>
+void floor_benchmark(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     picture_state(n);
     static std::uint8_t screen[pc::detail::kGraphWidth * pc::detail::kGraphHeight];
-    void (*floor)(std::uint8_t*) = n == 1 ? picture_floor<1> : n == 2 ? picture_floor<2> : n == 3 ? picture_floor<3> : picture_floor<4>;
+    void (*const floors[])(std::uint8_t*) = {picture_floor<1, Row>, picture_floor<2, Row>, picture_floor<3, Row>,
+                                             picture_floor<4, Row>};
     for (auto _ : state) {
-        floor(screen);
+        floors[n - 1](screen);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kGridPoints);
 }
+
+void BM_PictureFloor(benchmark::State& state) { floor_benchmark<kGridColumns>(state); }
 BENCHMARK(BM_PictureFloor)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+void BM_PictureFloorPaddedRows(benchmark::State& state) { floor_benchmark<(kGridColumns + 15) / 16 * 16>(state); }
+BENCHMARK(BM_PictureFloorPaddedRows)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 // The colours of the picture of function 1, as the pixel benchmarks write them.
 const signed char* picture_of_function_1() {

@@ -25,12 +25,15 @@ float fixed_band(float f, float width) {
 }
 
 // The colour of band number n: 1 to 9 their own, 10 and 11 colour 11, 12 to
-// 16 their own; -1, the pixel kept, outside 1 <= n < 17. n is first held
-// within [0, 17] (NaN to 0) and the colour made by arithmetic, without a
-// branch or a table, so that a loop of these can be made several at a time.
+// 16 their own; -1, the pixel kept, outside 1 <= n < 17 (NaN included). Made
+// by arithmetic on the whole part, without a branch or a table, so that a
+// loop of these can be made several at a time: outside the bands that part
+// is taken as 0, whose colour comes out -1.
 signed char band_colour_of(float n) {
-    const int k = static_cast<int>(std::min(std::max(0.0f, n), 17.0f));
-    return static_cast<signed char>(k >= 1 && k <= 16 ? k + (k == 10) : -1);
+    // The whole part (0 to 16) held in a byte at once: then the compiler does
+    // the rest on 16 values at a time.
+    const auto k = static_cast<signed char>(static_cast<int>(n >= 1 && n < 17 ? n : 0.0f));
+    return static_cast<signed char>(k + (k == 10) - (k == 0));
 }
 
 // Truncation toward zero of a coordinate held within +-kFar (NaN to -kFar).
@@ -123,23 +126,25 @@ void picture_colours(signed char out[kGridColumns * kGridRows]) {
         std::fill_n(out, kGridColumns * kGridRows, -1);
         return;
     }
-    const grid_axis<kGridColumns> xs(min.x, dat.stepx);
-    const grid_axis<kGridRows> ys(min.y, dat.stepy);
-    // A row's values first, then their colours: the band loop runs over a
-    // multiple of 16 values, which the compiler makes several at a time.
+    // A row runs over a multiple of 16 columns, which the compiler makes
+    // several at a time; the values past the grid's last column are dropped.
     constexpr int kRow = (kGridColumns + 15) / 16 * 16;
-    float values[kRow] = {};
-    signed char colours[kRow];
-    for (int j = 0; j < kGridRows; ++j) {
-        for_function(nfunc, [&](auto n) {
-            for (int i = 0; i < kGridColumns; ++i) values[i] = objective(n, xs.at[i], ys.at[j]);
-        });
+    const grid_axis<kRow> xs(min.x, dat.stepx);
+    const grid_axis<kGridRows> ys(min.y, dat.stepy);
+    auto rows = [&](auto n, auto colour_of) {
+        signed char colours[kRow];
+        for (int j = 0; j < kGridRows; ++j) {
+            for (int i = 0; i < kRow; ++i) colours[i] = colour_of(objective(n, xs.at[i], ys.at[j]));
+            std::copy_n(colours, kGridColumns, &out[j * kGridColumns]);
+        }
+    };
+    // One loop for each function and each kind of band width.
+    for_function(nfunc, [&](auto n) {
         if (band.width == kAuto)
-            for (int i = 0; i < kRow; ++i) colours[i] = band_colour_of(values[i] / band.deltar);
+            rows(n, [deltar = band.deltar](float f) { return band_colour_of(f / deltar); });
         else
-            for (int i = 0; i < kRow; ++i) colours[i] = band_colour_of(fixed_band(values[i], band.width));
-        std::copy_n(colours, kGridColumns, &out[j * kGridColumns]);
-    }
+            rows(n, [width = band.width](float f) { return band_colour_of(fixed_band(f, width)); });
+    });
 }
 
 pixel plot_pixel(vect p) {
