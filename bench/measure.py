@@ -113,13 +113,15 @@ def in_ms(entry):
 
 
 def picture_figures(programs):
-    """The F5 picture of each function against its floor, the picture's own
-    evaluations of F made in place by a plain loop that writes a byte for
-    every grid point."""
+    """The F5 picture of each function against its floor, a plain loop making
+    the picture's own evaluations of F in place and writing a byte for every
+    grid point; and beside it the same loop with its rows padded as the
+    picture's are, so that the compiler makes them several at a time."""
     figures = []
     pixels, raster = in_ms(programs["BM_PicturePixels"]), in_ms(programs["BM_PicturePixelsRaster"])
     for n in range(1, 5):
         picture, floor = in_ms(programs[f"BM_Picture/{n}"]), in_ms(programs[f"BM_PictureFloor/{n}"])
+        padded = in_ms(programs[f"BM_PictureFloorPaddedRows/{n}"])
         colours = in_ms(programs[f"BM_PictureColours/{n}"])
         measured = f"{picture:.3f} ms: values and bands {colours:.3f} ms"
         if n == 1:
@@ -127,8 +129,9 @@ def picture_figures(programs):
         ratio = picture / floor
         figures.append(Figure(f"picture cost: extremap's F5 picture, function {n}, AUTO bands, pixels included, "
                               "nothing presented", measured,
-                              f"floor: F in place at the range scan's points and the 47 586 grid points, "
-                              f"a byte each into a 640 × 480 buffer, {floor:.3f} ms",
+                              f"floor: a plain loop of F in place at the range scan's points and the 47 586 grid "
+                              f"points, a byte each into a 640 × 480 buffer, {floor:.3f} ms (its rows padded as "
+                              f"the picture's: {padded:.3f} ms, {picture / padded:.2f} ×)",
                               f"{ratio:.2f} ×", "≤ 1.5 ×", verdict(ratio <= 1.5)))
     return figures
 
