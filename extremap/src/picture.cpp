@@ -26,12 +26,10 @@ float fixed_band(float f, float width) {
 
 // The colour of band number n: 1 to 9 their own, 10 and 11 colour 11, 12 to
 // 16 their own; -1, the pixel kept, outside 1 <= n < 17 (NaN included). Made
-// by arithmetic on the whole part, without a branch or a table, so that a
-// loop of these can be made several at a time: outside the bands that part
-// is taken as 0, whose colour comes out -1.
+// by arithmetic on the whole part, held in a byte at once, without a branch
+// or a table, so that the compiler makes a loop of these 16 at a time:
+// outside the bands the whole part is taken as 0, whose colour comes out -1.
 signed char band_colour_of(float n) {
-    // The whole part (0 to 16) held in a byte at once: then the compiler does
-    // the rest on 16 values at a time.
     const auto k = static_cast<signed char>(static_cast<int>(n >= 1 && n < 17 ? n : 0.0f));
     return static_cast<signed char>(k + (k == 10) - (k == 0));
 }
@@ -79,16 +77,20 @@ struct grid_axis {
     }
 };
 
-// The band colour of F with the band width of the picture: `width` is
-// dat.step, or -1 for AUTO, where `deltar` is the band width of the range.
+// The band colours of the picture: `width` is dat.step, or -1 for AUTO, where
+// `deltar` is the band width of the range.
 struct bands {
     float width;
     float deltar;
 
     bool none() const { return width == kAuto && deltar == 0; }   // all values equal: no band to tell apart
-    signed char colour(float f) const {
-        if (none()) return -1;
-        return band_colour_of(width == kAuto ? f / deltar : fixed_band(f, width));
+
+    // Calls `use` with the colour of F as a function of its own for this kind
+    // of band width, so that a loop over many points is made for one kind.
+    template <class Use>
+    auto with_colour(Use use) const {
+        if (width == kAuto) return use([deltar = deltar](float f) { return band_colour_of(f / deltar); });
+        return use([width = width](float f) { return band_colour_of(fixed_band(f, width)); });
     }
 };
 
@@ -116,7 +118,11 @@ value_range scan_range() {
     });
 }
 
-int band_colour(float f, float width, float deltar) { return bands{width, deltar}.colour(f); }
+int band_colour(float f, float width, float deltar) {
+    const bands band{width, deltar};
+    if (band.none()) return -1;
+    return band.with_colour([f](auto colour_of) { return static_cast<int>(colour_of(f)); });
+}
 
 void picture_colours(signed char out[kGridColumns * kGridRows]) {
     const value_range r = scan_range();
@@ -131,19 +137,15 @@ void picture_colours(signed char out[kGridColumns * kGridRows]) {
     constexpr int kRow = (kGridColumns + 15) / 16 * 16;
     const grid_axis<kRow> xs(min.x, dat.stepx);
     const grid_axis<kGridRows> ys(min.y, dat.stepy);
-    auto rows = [&](auto n, auto colour_of) {
-        signed char colours[kRow];
-        for (int j = 0; j < kGridRows; ++j) {
-            for (int i = 0; i < kRow; ++i) colours[i] = colour_of(objective(n, xs.at[i], ys.at[j]));
-            std::copy_n(colours, kGridColumns, &out[j * kGridColumns]);
-        }
-    };
     // One loop for each function and each kind of band width.
     for_function(nfunc, [&](auto n) {
-        if (band.width == kAuto)
-            rows(n, [deltar = band.deltar](float f) { return band_colour_of(f / deltar); });
-        else
-            rows(n, [width = band.width](float f) { return band_colour_of(fixed_band(f, width)); });
+        band.with_colour([&](auto colour_of) {
+            signed char colours[kRow];
+            for (int j = 0; j < kGridRows; ++j) {
+                for (int i = 0; i < kRow; ++i) colours[i] = colour_of(objective(n, xs.at[i], ys.at[j]));
+                std::copy_n(colours, kGridColumns, &out[j * kGridColumns]);
+            }
+        });
     });
 }
 
