@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "window/sdl_start.h"
+
 namespace pc::detail {
 
 void SquareWave::read_samples(std::int16_t* out, std::size_t count) {
@@ -97,7 +99,7 @@ private:
 }  // namespace
 
 Speaker* pc_sdl_open_speaker() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl+C and SIGTERM stay the program's own
+    prepare_sdl();
     quiet_sound_library();
     auto speaker = std::make_unique<AudioSpeaker>();
     if (!speaker->start()) return nullptr;

@@ -36,7 +36,7 @@ void* sdl_module(std::string& error) {
     static void* const handle = [] {
         const std::string path = module_path(why);
         if (path.empty()) return static_cast<void*>(nullptr);
-        void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (h) return h;
         const std::string reason = ::dlerror();
         std::error_code ignored;

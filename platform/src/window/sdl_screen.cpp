@@ -15,6 +15,7 @@
 #include "core/dump.h"
 #include "display_fd.h"
 #include "sdl_keys.h"
+#include "sdl_start.h"
 
 namespace pc::detail {
 namespace {
@@ -84,27 +85,43 @@ SDL_Point window_position(const SDL_Rect& usable, int scale) {
             usable.y + std::max(0, (usable.h - kGraphHeight * scale) / 2)};
 }
 
-// What the frame is made of, to tell cheaply whether it changed: the visible
-// cells, or the graphics screen's colour numbers and palette. Written over
-// `source`, whose memory serves again from one show to the next.
-void read_frame_source(const Model& m, std::vector<std::uint8_t>& source) {
-    source.clear();
-    if (m.graphics.open) {
-        const auto& pixels = m.graphics.raster.pixels;
-        source.insert(source.end(), pixels.begin(), pixels.end());
-        for (const Rgb& c : m.graphics.shown_palette()) source.insert(source.end(), {c.r, c.g, c.b});
-    } else {
-        const auto visible = static_cast<std::ptrdiff_t>(m.text.rows()) * TextScreen::kRowBytes;
-        source.insert(source.end(), m.text.memory.begin(), m.text.memory.begin() + visible);
+// What the frame on show was made of, to tell cheaply whether the model
+// still shows the same: the visible cells, or the graphics screen's colour
+// numbers and palette. Its memory serves again from one show to the next.
+struct FrameSource {
+    bool graphics = false;
+    Palette palette{};
+    std::vector<std::uint8_t> bytes;
+
+    static std::span<const std::uint8_t> bytes_of(const Model& m) {
+        if (m.graphics.open) return m.graphics.raster.pixels;
+        return std::span(m.text.memory).first(static_cast<std::size_t>(m.text.rows()) * TextScreen::kRowBytes);
     }
-    source.push_back(m.graphics.open ? 1 : 0);
-}
+    bool same_as(const Model& m) const {
+        const auto now = bytes_of(m);
+        return graphics == m.graphics.open && (!graphics || same_palette(m.graphics.shown_palette())) &&
+               std::equal(bytes.begin(), bytes.end(), now.begin(), now.end());
+    }
+    bool same_palette(const Palette& other) const {
+        return std::equal(palette.begin(), palette.end(), other.begin(),
+                          [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
+    }
+    void take(const Model& m) {
+        graphics = m.graphics.open;
+        if (graphics) palette = m.graphics.shown_palette();
+        const auto now = bytes_of(m);
+        bytes.assign(now.begin(), now.end());
+    }
+};
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
 // The window, set up by open_window once the video subsystem has started.
+// A frame is drawn straight into the window's own pixel buffer when it holds
+// 32 bits a pixel, as it does on every true-colour display; otherwise into a
+// canvas that is then copied over.
 struct WindowScreen final : SdlScreen {
     SDL_Window* window = nullptr;
     int scale = 1;
@@ -112,10 +129,11 @@ struct WindowScreen final : SdlScreen {
     bool closed = false;
     int fd = -1;                          // the display connection, when it can be polled
     std::string cut_scale;                // PC_SCALE was cut to fit the desktop
-    std::vector<std::uint8_t> source;     // what the frame on show was made of
-    std::vector<std::uint32_t> canvas;    // that frame scaled, ARGB
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_surface;
-    std::vector<std::uint8_t> now;        // what the screen is made of at a show, compared with source
+    FrameSource source;                   // what the frame on show was made of
+    const Model* shown = nullptr;         // the model it showed, drawn again when the window's buffer is new
+    int drawn_width = 0;                  // the size it was drawn at
+    int drawn_height = 0;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas;   // only for a display of another depth
     SdlKeyDecoder decoder;
 
     ~WindowScreen() override {
@@ -128,50 +146,56 @@ struct WindowScreen final : SdlScreen {
     const std::string& scale_notice() const override { return cut_scale; }
 
     void show(const Model& m) override {
-        read_frame_source(m, now);
-        if (visible && now == source) return;
-        source.swap(now);
+        shown = &m;
+        if (visible && source.same_as(m)) return;
+        source.take(m);
+        draw(m);
+    }
+
+    // Draws the model at the window's scale and puts it on the display.
+    void draw(const Model& m) {
         if (m.graphics.open) draw(kGraphWidth, kGraphHeight, m.graphics.raster.pixels, m.graphics.shown_palette());
         else draw(kTextPixelWidth, kTextPixelHeight, render_text_screen(m.text), kStandardPalette);
-        present();
     }
 
-    // Scales the frame of `frame_width` x `frame_height` colour numbers into
-    // the canvas; the window takes the canvas's size.
+    // Scales the frame of `frame_width` x `frame_height` colour numbers onto
+    // the window, which takes its size.
     void draw(int frame_width, int frame_height, std::span<const std::uint8_t> pixels, const Palette& palette) {
         const int width = frame_width * scale, height = frame_height * scale;
-        if (!canvas_surface || canvas_surface->w != width || canvas_surface->h != height) {
-            canvas.assign(static_cast<std::size_t>(width) * height, 0);
-            canvas_surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(canvas.data(), width, height, 32, width * 4,
-                                                                    SDL_PIXELFORMAT_ARGB8888));
-            if (!canvas_surface) return;
-            SDL_SetSurfaceBlendMode(canvas_surface.get(), SDL_BLENDMODE_NONE);
-            SDL_SetWindowSize(window, width, height);
-        }
-        std::array<std::uint32_t, 16> argb{};
-        for (std::size_t i = 0; i < argb.size(); ++i) {
-            const Rgb& c = palette[i];
-            argb[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-        }
-        for (int y = 0; y < frame_height; ++y) {
-            std::uint32_t* row = &canvas[static_cast<std::size_t>(y) * scale * width];
-            const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * frame_width];
-            for (int x = 0; x < frame_width; ++x) std::fill_n(row + x * scale, scale, argb[in[x] & 15]);
-            for (int copy = 1; copy < scale; ++copy) std::copy_n(row, width, row + copy * width);
-        }
-    }
-
-    // Puts the canvas on the window.
-    void present() {
-        if (!canvas_surface) return;
+        int shown_width = 0, shown_height = 0;
+        SDL_GetWindowSize(window, &shown_width, &shown_height);
+        if (shown_width != width || shown_height != height) SDL_SetWindowSize(window, width, height);
         if (!visible) {
             SDL_ShowWindow(window);
             visible = true;
         }
         SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface) return;
-        SDL_BlitSurface(canvas_surface.get(), nullptr, surface, nullptr);
+        if (!surface || surface->w < width || surface->h < height) return;
+        SDL_Surface* target = surface->format->BytesPerPixel == 4 ? surface : canvas_of(width, height);
+        if (!target) return;
+        std::array<std::uint32_t, 16> colour{};
+        for (std::size_t i = 0; i < colour.size(); ++i) colour[i] = SDL_MapRGB(target->format, palette[i].r, palette[i].g, palette[i].b);
+        auto* base = static_cast<std::uint8_t*>(target->pixels);
+        for (int y = 0; y < frame_height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * scale * target->pitch);
+            const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * frame_width];
+            for (int x = 0; x < frame_width; ++x) std::fill_n(row + x * scale, scale, colour[in[x] & 15]);
+            for (int copy = 1; copy < scale; ++copy)
+                std::copy_n(row, width, reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) + copy * target->pitch));
+        }
+        if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
         SDL_UpdateWindowSurface(window);
+        drawn_width = width;
+        drawn_height = height;
+    }
+
+    // A frame of 32 bits a pixel for a display of another depth.
+    SDL_Surface* canvas_of(int width, int height) {
+        if (!canvas || canvas->w != width || canvas->h != height) {
+            canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (canvas) SDL_SetSurfaceBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
+        }
+        return canvas.get();
     }
 
     // Sleeps until the display has something to read, or `timeout_ms` (-1:
@@ -193,9 +217,13 @@ struct WindowScreen final : SdlScreen {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
             case SDL_WINDOWEVENT_CLOSE: closed = true; break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESTORED: present(); break;
+            case SDL_WINDOWEVENT_EXPOSED: SDL_UpdateWindowSurface(window); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:   // to another size than drawn: the window's pixel buffer is a new one
+                if (shown && (event.window.data1 != drawn_width || event.window.data2 != drawn_height)) draw(*shown);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (shown) draw(*shown);
+                break;
             default: break;
             }
         }
@@ -211,7 +239,7 @@ std::unique_ptr<SdlScreen> open_window(std::string& error) {
         error = no_display(false);
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl+C and SIGTERM stay the program's own
+    prepare_sdl();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver->c_str());
     // The window's own pixel buffer, not an OpenGL texture: exact pixels, and
     // no rendering threads.
