@@ -137,18 +137,25 @@ def picture_figures(programs):
 
 
 def terminal_benchmark_figures(platform):
+    """Bytes of the terminal presenter's update, against the UTF-8 bytes of
+    the characters it changes: at the cursor at most 12 more (the colours),
+    away from it at most 28 more (the colours and the cursor's two moves)."""
     figures = []
-    cases = [("BM_TerminalNoChange", "no cell changed", 0),
-             ("BM_TerminalOneCellAtCursor/attribute:7", "one cell at the cursor, light grey on black", 16),
-             ("BM_TerminalOneCellAtCursor/attribute:12", "one cell at the cursor, light red on black", 16),
-             ("BM_TerminalOneCellAway/attribute:7", "one cell away from the cursor, light grey on black", 16),
-             ("BM_TerminalOneCellAway/attribute:12", "one cell away from the cursor, light red on black", 16)]
-    for name, what, limit in cases:
+    colours = [("7/cell:7", "light grey on black"), ("12/cell:12", "light red on black"),
+               ("7/cell:158", "yellow on light blue on a light grey screen")]
+    cases = [("BM_TerminalNoChange", "no cell changed", None)]
+    for where, name, beyond in (("OneCellAtCursor", "one cell at the cursor", 12),
+                                ("OneCellAway", "one cell away from the cursor", 28),
+                                ("RunAway", "a run of 10 cells away from the cursor", 28)):
+        cases += [(f"BM_Terminal{where}/screen:{arg}", f"{name}, {look}", beyond) for arg, look in colours]
+    for name, what, beyond in cases:
         _, _, run = platform[name]
-        bytes_per = run["bytes"]
+        bytes_per, utf8 = run["bytes"], run.get("utf8", 0)
+        limit = utf8 + (beyond or 0)
+        target = f"≤ {utf8:.0f} + {beyond} bytes" if beyond else "0 bytes"
         figures.append(Figure(f"terminal output (benchmark, memory file): {what}",
-                              f"{bytes_per:.0f} bytes per update", "floor: 0 bytes", "—",
-                              f"≤ {limit} bytes" if limit else "0 bytes", verdict(bytes_per <= limit + 0.5)))
+                              f"{bytes_per:.1f} bytes per update ({utf8:.0f} of them the characters' UTF-8)",
+                              "floor: 0 bytes", "—", target, verdict(bytes_per <= limit + 0.01)))
     return figures
 
 
@@ -357,12 +364,12 @@ class Watched(NamedTuple):
 TIMED_WAIT = ("probe", "in the timed key wait", ("timed-wait-once", "600000"))
 
 
-def watch_idle(watched):
-    """CPU seconds and run time over IDLE_S of wall time, for every watched
+def watch_idle(watched, seconds=IDLE_S):
+    """CPU seconds and run time over `seconds` of wall time, for every watched
     program at once."""
     before = {w.pid: (cpu_seconds(w.pid), run_ns(w.pid)) for w in watched}
     start = time.monotonic()
-    time.sleep(IDLE_S)
+    time.sleep(seconds)
     wall = time.monotonic() - start
     used = {}
     for w in watched:
@@ -468,7 +475,7 @@ def terminal_output(bin_dir, tmux):
     return [Figure("terminal output: resline at its menu, a key that changes nothing",
                    plural(unchanged, "byte"), "floor: 0 bytes", "—", "0 bytes", verdict(unchanged == 0)),
             Figure("terminal output: resline at its menu, one changed cell (the echo of a digit)",
-                   plural(changed, "byte"), "floor: 0 bytes", "—", "≤ 16 bytes", verdict(changed <= 16))]
+                   plural(changed, "byte"), "floor: 0 bytes", "—", "≤ 1 + 12 bytes", verdict(changed <= 13))]
 
 
 def bytes_after_settling(waiter, path):
@@ -640,9 +647,10 @@ def open_terminal():
     return master, slave
 
 
-def start_time(argv, env, on_terminal):
+def start_time(argv, env, on_terminal, at_first_screen=None):
     """Seconds from exec to the first screen shown (the settled wait for a key,
-    or the end for a presenter that ends there)."""
+    or the end for a presenter that ends there); `at_first_screen(pid)` is
+    called then, before the program is stopped."""
     master = slave = None
     if on_terminal:
         master, slave = open_terminal()
@@ -652,6 +660,8 @@ def start_time(argv, env, on_terminal):
         begin = time.monotonic()
         process = subprocess.Popen(argv, env=env, start_new_session=on_terminal, **streams)
         shown, _ = Waiter(process, drain=master).settled()
+        if at_first_screen:
+            at_first_screen(process.pid)
         stop(process)
         if on_terminal:
             Waiter(process, drain=master).drain_output()
@@ -751,6 +761,163 @@ def memory_figures(bin_dir, live_rss, headless_rss, floors):
     return figures
 
 
+# --- the window's first screen, the speaker after a tone, plain output ------
+
+FIRST_SCREEN_MS = 5.0        # a first screen in a window may take this much more than the floor's
+FIRST_SCREEN_MB = 2.0        # and this much more resident memory
+SPEAKER_CLOSES_S = 3.0       # LazySpeaker::kCloseAfterMs: the device closes after this much silence
+AFTER_TONE_IDLE_S = 20.0     # how long a program waiting after a tone is watched
+PLAIN_RUNS = 31              # runs of each plain output case; the median counts
+
+
+def first_screen(bin_dir, x):
+    """extremap's first screen, its graphics screen in a window under the
+    terminal presenter and under the window presenter, against a bare SDL2
+    program opening a 640 x 480 window and presenting one frame: exec to the
+    settled wait (median of START_RUNS, interleaved) and the peak resident
+    size then (median)."""
+    floor = [os.path.join(bin_dir, "bench_sdl_floor")]
+    extremap = [os.path.join(bin_dir, "extremap")]
+    cases = {"floor": (floor, clean_env(DISPLAY=x.display), False),
+             "terminal": (extremap, clean_env(PC_BACKEND="terminal", TERM="tmux-256color", DISPLAY=x.display), True),
+             "window": (extremap, clean_env(PC_BACKEND="window", DISPLAY=x.display, PC_SCALE="1"), False)}
+    times = {name: [] for name in cases}
+    peaks = {name: [] for name in cases}
+    for _ in range(START_RUNS):
+        for name, (argv, env, on_terminal) in cases.items():
+            times[name].append(start_time(argv, env, on_terminal, lambda pid, n=name: peaks[n].append(peak_rss(pid))))
+    took = {name: statistics.median(runs) * 1000 for name, runs in times.items()}
+    peak = {name: statistics.median(sizes) / MB for name, sizes in peaks.items()}
+    figures = []
+    for presenter in ("terminal", "window"):
+        shown = " (its graphics screen, in a window)" if presenter == "terminal" else ""
+        extra = took[presenter] - took["floor"]
+        figures.append(Figure(
+            f"first screen: extremap, {presenter} presenter{shown}, exec to the first frame shown",
+            f"{took[presenter]:.1f} ms", f"floor: bench_sdl_floor, a bare SDL2 program's 640 × 480 window and one "
+                                         f"frame, {took['floor']:.1f} ms",
+            f"{extra:+.1f} ms", f"≤ floor + {FIRST_SCREEN_MS:.0f} ms", verdict(extra <= FIRST_SCREEN_MS)))
+    for presenter in ("terminal", "window"):
+        extra = peak[presenter] - peak["floor"]
+        figures.append(Figure(
+            f"peak resident size at the first screen: extremap, {presenter} presenter",
+            f"{peak[presenter]:.1f} MB", f"floor: bench_sdl_floor, {peak['floor']:.1f} MB", f"{extra:+.1f} MB",
+            f"≤ floor + {FIRST_SCREEN_MB:.0f} MB", verdict(extra <= FIRST_SCREEN_MB)))
+    return figures
+
+
+def idle_after_a_tone(bin_dir, tmux, x):
+    """The probe sounds a tone of 0.1 s and waits for a key, under the terminal
+    presenter in tmux and the window presenter on Xvfb, with SDL's dummy audio
+    driver as the sound device; once the speaker has closed its device, the
+    processor time (the scheduler's count) over AFTER_TONE_IDLE_S."""
+    argv = [os.path.join(bin_dir, "..", "tests", "probe"), "tone-then-wait"]
+    sound = {"SDL_AUDIODRIVER": "dummy"}
+    processes = []
+    try:
+        watched = [Watched("probe", "terminal presenter in tmux", tmux.start("tone", argv, {**terminal_env(), **sound}),
+                           None)]
+        process = subprocess.Popen(argv, env=clean_env(PC_BACKEND="window", DISPLAY=x.display, PC_SCALE="1", **sound),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   cwd=tempfile.gettempdir())
+        processes.append(process)
+        watched.append(Watched("probe", "window presenter on Xvfb", process.pid, None))
+        for w in watched:
+            Waiter(TmuxProcess(w.pid, [w.program])).settled()
+        time.sleep(SPEAKER_CLOSES_S + 1)
+        used = watch_idle(watched, AFTER_TONE_IDLE_S)
+    finally:
+        for process in processes:
+            stop(process)
+        subprocess.run(["tmux", "-L", tmux.server, "kill-session", "-t", "tone"], capture_output=True, env=clean_env())
+    figures = []
+    for w in watched:
+        cpu, ran, wall = used[w.pid]
+        share = ran / wall
+        figures.append(Figure(
+            f"idle processor use after a tone: probe waiting for a key {SPEAKER_CLOSES_S + 1:.0f} s after a 0.1 s tone, "
+            f"{w.presenter}, with a sound device",
+            f"run time {ran * 1000:.1f} ms ({cpu:.2f} s of CPU) in {wall:.1f} s", "floor: 0",
+            f"{share * 100:.3f} % of a core", "≤ 0.05 %", verdict(share <= 0.0005)))
+    return figures
+
+
+def first_tone_figure(platform):
+    """The first tone after a silence that closed the device: the call that
+    opens it again (benchmark, SDL's dummy audio driver), then at most one
+    buffer of 5 ms."""
+    opening = in_ms(platform["BM_SpeakerFirstToneAfterSilence/iterations:30/manual_time"])
+    heard = opening + 5.0
+    return Figure("first tone after a silence that closed the audio device (benchmark, SDL's dummy audio driver)",
+                  f"heard within {heard:.1f} ms: the device opened in {opening:.2f} ms, then one buffer of 5 ms",
+                  "floor: 0", "—", "≤ 30 ms", verdict(heard <= 30))
+
+
+def piped_run(argv, stdin_path):
+    """Processor time (user and system, from the rusage) and write calls
+    (/proc/PID/io, read before the ended process is reaped) of a run with its
+    standard input from `stdin_path` and its output on a pipe read to its end."""
+    with open(stdin_path, "rb") as stdin:
+        process = subprocess.Popen(argv, env=clean_env(PC_BACKEND="plain"), stdin=stdin, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        output = process.stdout.read()
+        process.stdout.close()
+        os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOWAIT)
+        with open(f"/proc/{process.pid}/io") as f:
+            writes = int(next(line for line in f if line.startswith("syscw:")).split()[1])
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+    return usage.ru_utime + usage.ru_stime, writes, len(output)
+
+
+def plain_output(bin_dir):
+    """dynplan, and numarr given its answers, under the plain presenter with
+    their output on a pipe, against bench_write_bytes writing the same bytes
+    through the C library: processor time (median of PLAIN_RUNS, interleaved)
+    and write calls; and both beyond their start-up floors, bench_nothing and
+    bench_nothing_libc."""
+    answers = "3 4\n1.5 2.5 3.5\n10 10\n" + "".join(
+        " ".join(str(row * 10 + column) for column in range(10)) + "\n" for row in range(10))
+    writer = os.path.join(bin_dir, "bench_write_bytes")
+    with tempfile.TemporaryDirectory(prefix="pcbench-") as work:
+        nothing = os.path.join(work, "nothing.in")
+        open(nothing, "w").close()
+        cases = {"bench_nothing": ([os.path.join(bin_dir, "bench_nothing")], nothing),
+                 "bench_nothing_libc": ([os.path.join(bin_dir, "bench_nothing_libc")], nothing)}
+        for program, text in (("dynplan", ""), ("numarr", answers)):
+            stdin_path, out_path = os.path.join(work, f"{program}.in"), os.path.join(work, f"{program}.out")
+            with open(stdin_path, "w") as f:
+                f.write(text)
+            argv = [os.path.join(bin_dir, program)]
+            with open(stdin_path, "rb") as stdin, open(out_path, "wb") as out:
+                subprocess.run(argv, env=clean_env(PC_BACKEND="plain"), stdin=stdin, stdout=out, timeout=PATIENCE_S)
+            cases[program] = (argv, stdin_path)
+            cases[program + " floor"] = ([writer, out_path], stdin_path)
+        runs = {name: [] for name in cases}
+        for _ in range(PLAIN_RUNS):
+            for name, (argv, stdin_path) in cases.items():
+                runs[name].append(piped_run(argv, stdin_path))
+    cpu = {name: statistics.median(r[0] for r in results) * 1000 for name, results in runs.items()}
+    writes = {name: runs[name][0][1] for name in runs}
+    figures = []
+    for program in ("dynplan", "numarr"):
+        size = runs[program][0][2]
+        mine, floor = cpu[program], cpu[program + " floor"]
+        ratio = mine / floor
+        figures.append(Figure(
+            f"plain output: {program} on a pipe, {size:,} bytes" + (", its answers from a file" if program == "numarr" else ""),
+            f"{mine:.2f} ms of processor, {plural(writes[program], 'write call')}",
+            f"a C program writing the same bytes: {floor:.2f} ms, {plural(writes[program + ' floor'], 'write call')}",
+            f"{ratio:.1f} ×", "≤ 1.2 ×", verdict(ratio <= 1.2)))
+        beyond, floor_beyond = mine - cpu["bench_nothing"], floor - cpu["bench_nothing_libc"]
+        figures.append(Figure(
+            f"plain output: {program} on a pipe, beyond the start-up floor",
+            f"{beyond:.2f} ms (bench_nothing: {cpu['bench_nothing']:.2f} ms)",
+            f"the C program beyond bench_nothing_libc ({cpu['bench_nothing_libc']:.2f} ms): {floor_beyond:.2f} ms",
+            f"{beyond - floor_beyond:+.2f} ms", "—", "—"))
+    return figures
+
+
 # --- the table ----------------------------------------------------------------
 
 def print_table(figures):
@@ -799,7 +966,11 @@ def main():
         figures += copy_figures(bin_dir)
         starts, floors = start_up(bin_dir, x)
         figures += starts
+        figures += first_screen(bin_dir, x)
+        figures += idle_after_a_tone(bin_dir, tmux, x)
     figures += memory_figures(bin_dir, live_rss, headless_rss, floors)
+    figures.append(first_tone_figure(platform))
+    figures += plain_output(bin_dir)
     print_table(figures)
     print()
     print_hot_paths(platform, programs)

@@ -127,6 +127,15 @@ void tone_after_silence() {
     nosound();
 }
 
+// A short tone, then a wait for a key: what a program does after a signal.
+void tone_then_wait() {
+    sound(440);
+    delay(100);
+    nosound();
+    std::printf("waiting\n");
+    getch();
+}
+
 void draw() {
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
@@ -240,6 +249,7 @@ int main(int argc, char** argv) {
     else if (what == "poll-spin") poll_spin();
     else if (what == "tones") tones();
     else if (what == "tone-after-silence") tone_after_silence();
+    else if (what == "tone-then-wait") tone_then_wait();
     else if (what == "timed-wait") timed_wait();
     else if (what == "timed-wait-once" && argc > 2) timed_wait_once(argv[2]);
     else if (what == "two-passes") two_passes();
