@@ -140,19 +140,21 @@ void read_key() {
 
 // ---- Failures -------------------------------------------------------------
 
+// The file is closed before the key is waited for: the wait may be the end.
 [[noreturn]] void missing_label(std::FILE* f, const char* Tabl) {
+    std::fclose(f);
     CLRSCR_Ekran(0);
     pc::gotoxy(11, 11);
     std::printf("Таблицы с наименованием     %s    НЕТ !!!", Tabl);
     Sig_(4, 5, 0);
     read_key();
-    std::fclose(f);
-    std::exit(1);
+    pc::quit(1);
 }
 
 // A table that runs into "Файл_зак" or into the end of the file. With
 // keep_screen the screen under the message comes back before the end.
 [[noreturn]] void missing_end(std::FILE* f, const char* Tabl, bool keep_screen) {
+    std::fclose(f);
     if (keep_screen) MVK_('Z', 1);
     CLRSCR_Ekran(0);
     pc::gotoxy(11, 11);
@@ -160,8 +162,7 @@ void read_key() {
     Sig_(4, 5, 0);
     read_key();
     if (keep_screen) MVK_('V', 1);
-    std::fclose(f);
-    std::exit(1);
+    pc::quit(1);
 }
 
 // ---- Drawing into a slot ----------------------------------------------------
@@ -225,7 +226,7 @@ std::FILE* Open_file(const char* s, char R, std::int16_t Err) {
     Sig_(2, 10, 0);
     read_key();
     MVK_statik('V');
-    if (Err == 0) std::exit(0);
+    if (Err == 0) pc::quit(0);
     END = 0;
     return nullptr;
 }
@@ -309,11 +310,12 @@ void Str_FORM(const char* Metka, const char* Name_Otkuda, char* sts) {
     std::FILE* f = Open_file(Name_Otkuda, 'r', 0);
     do {
         if (!read_line(f, sts)) {
+            std::fclose(f);
             CLRSCR(0, 7);
             pc::gotoxy(11, 11);
             std::printf("Метка \"%s\"  в файле \"%s\" не обнаружена", Metka, Name_Otkuda);
             read_key();
-            std::exit(0);
+            pc::quit(0);
         }
     } while (!begins(sts, Metka));
     if (!read_line(f, sts)) sts[0] = '\0';   // the label on the last line: nothing follows

@@ -118,7 +118,7 @@ void Perep_FF::Pogkluch() {
         pc::gotoxy(1, 25);
         std::printf("Файл для ЧТЕНИЯ открыть невозможно");
         pc::getch();
-        std::exit(1);
+        pc::quit(1);
     }
     // Never the file being read: with the test folder equal to the program's,
     // emptying the main file would destroy the program.
@@ -127,7 +127,7 @@ void Perep_FF::Pogkluch() {
         std::fclose(in);
         std::printf("Файл для ЗАПИСИ открыть невозможно\n");
         pc::getch();
-        std::exit(1);
+        pc::quit(1);
     }
 
     std::string line;

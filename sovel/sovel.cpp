@@ -349,6 +349,7 @@ void Wozw_TF() {
 void Oglawl() {
     Soob("Оглавлен", 3, 1, 500);
     if (LLL.LER) std::fclose(LLL.LER);
+    LLL.LER = nullptr;   // closed, also when the contents can't be opened again
     LLL.Init_Sovel(Oglawlen, 'r');
     St.Schreibe_Stac(Oglawlen, LLL.N_nachala);
 }

@@ -32,7 +32,7 @@ constexpr int kGlobalWidth = static_cast<int>(sizeof GLOBAL_CHAR_MASS) - 1;
     Sig_(0, 0, 1);
     pc::getch();
     MVK_('V', 1);
-    std::exit(6);
+    pc::quit(6);
 }
 
 // The field was too narrow: says what did not fit and asks whether to go on.
@@ -55,7 +55,7 @@ void too_narrow(bool negative, std::int64_t remaining, const char* Rez) {
     const int key = pc::getch();
     MVK_('V', 1);
     if (key == 'Q' || key == 'q' || key == static_cast<unsigned char>('Й') || key == static_cast<unsigned char>('й'))
-        std::exit(8);
+        pc::quit(8);
     pc::gotoxy(x, y);
 }
 

@@ -55,6 +55,10 @@ void delay(unsigned milliseconds);
 std::time_t time(std::time_t* out);
 double difftime(std::time_t t1, std::time_t t0);
 
+// Ends the program with `status`, as std::exit does. Under the fuzz targets,
+// which call a program's code again and again, it goes back to the target.
+[[noreturn]] void quit(int status);
+
 // Random numbers: the same sequence on every run until randomize.
 int random(int n);                  // 0 .. n - 1
 void randomize();

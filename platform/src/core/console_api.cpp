@@ -1,6 +1,7 @@
 // The text console, keyboard, speaker and clock as the programs call them.
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "pc/console.h"
@@ -165,6 +166,11 @@ int random(int n) {
 void randomize() {
     auto& m = enter();
     m.random_state = static_cast<std::uint32_t>(m.clock.calendar());
+}
+
+void quit(int status) {
+    if (detail::end_hook) detail::end_hook(status);
+    std::exit(status);
 }
 
 }  // namespace pc

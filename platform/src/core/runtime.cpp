@@ -139,6 +139,7 @@ __attribute__((constructor(101))) void start_platform() {
 }  // namespace
 
 Active active;
+void (*end_hook)(int status) = nullptr;
 
 void console_write(std::string_view bytes) {
     auto& m = model();
@@ -245,6 +246,7 @@ void set_frequency(unsigned frequency) {
 }
 
 void end_program(int status) {
+    if (end_hook) end_hook(status);
     finish_once(status);
     const int failure = runtime().failure_status;
     std::_Exit(failure ? failure : status);

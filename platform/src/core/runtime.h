@@ -77,6 +77,11 @@ std::string read_input_line(std::size_t max);
 
 void set_frequency(unsigned frequency);
 
+// Set only by the fuzz targets' harness: the end of the program (end_program,
+// pc::quit) is handed to it, and it goes back to the target instead of ending
+// the process. Null in every program.
+extern void (*end_hook)(int status);
+
 // Ends the program now with `status`, the presenter finishing first. Safe to call
 // from inside a standard-stream callback.
 [[noreturn]] void end_program(int status);
