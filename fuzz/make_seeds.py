@@ -50,8 +50,8 @@ def seeds():
     wide = table("Автор___", ["x" * 78] * 30, 2, 2)
     for body, label in ((data, 0), (small, 0), (unended, 0), (wide, 0), (data, 17), (data, 3)):
         for op in range(5):
-            save("tables", bytes([op, label, 1, 13]) + body[:4000])
-    save("tables", bytes([0, 0x80]) + cp("Автор___") + bytes([0]) + small)
+            save("tables", bytes([op, 0, label, 1, 13]) + body[:4000])
+    save("tables", bytes([0, 5, 0x80]) + cp("Автор___") + bytes([0]) + small)
 
     save("param_file", course("Sovel_ns.txt"),
          cp(" " * 32 + "║" + "x" * 120 + "\n"),

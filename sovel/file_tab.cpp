@@ -169,12 +169,19 @@ void read_key() {
 
 // Writes the characters text[0..n) into the character bytes of slot s from
 // column x of row r on (both from 1). A text running past the row goes on in
-// the next, as the slot is linear; nothing is written past the slot's end.
+// the next, as the slot is linear; nothing is written past the slot's end,
+// nor past the cell memory: a save level deeper than the slots (s 8 and on)
+// has no slot, or only the start of one.
 void put_chars(int s, int x, int r, const char* text, std::size_t n) {
-    std::uint8_t* slot = pc::video_memory() + static_cast<std::size_t>(s) * kSlotBytes;
+    if (s < 0) return;
+    const std::size_t slot = static_cast<std::size_t>(s) * kSlotBytes;
     const std::size_t first = static_cast<std::size_t>((r - 1) * kSlotColumns + (x - 1));
-    for (std::size_t k = 0; k < n && first + k < kSlotBytes / 2; ++k)
-        slot[(first + k) * 2] = static_cast<std::uint8_t>(text[k]);
+    std::uint8_t* memory = pc::video_memory();
+    for (std::size_t k = 0; k < n && first + k < kSlotBytes / 2; ++k) {
+        const std::size_t at = slot + (first + k) * 2;
+        if (at >= pc::kVideoMemorySize) break;
+        memory[at] = static_cast<std::uint8_t>(text[k]);
+    }
 }
 
 // Colours w x h cells of slot s from column x, row y (from 1), clipped to the

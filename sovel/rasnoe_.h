@@ -10,7 +10,7 @@
 template <std::size_t N>
 void Kop(char (&to)[N], std::string_view from) {
     const std::size_t n = std::min(from.size(), N - 1);
-    std::memcpy(to, from.data(), n);
+    std::copy_n(from.data(), n, to);   // an empty text may have no data at all
     to[n] = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "ekran.h"
 #include "file_tab.h"
 #include "harness.h"
 #include "inp_klaw.h"
@@ -46,6 +47,12 @@ void reset() {
     static const bool closing_at_exit = std::atexit(close_files) == 0;
     (void)closing_at_exit;
     close_files();
+    // The save level back at its start: a run that ended inside a message
+    // left it raised (or lowered).
+    const int level = MVK_statik('Z') - 1;
+    MVK_statik('V');
+    for (int l = level; l > 1; --l) MVK_statik('V');
+    for (int l = level; l < 1; ++l) MVK_statik('Z');
     LLL = Sovel{};
     St = Stac{};
     EY = 25;

@@ -1,11 +1,17 @@
 // The terminal presenter's key decoder on the bytes a terminal may send: runs
 // of bytes at times of their own, with waits that let a held Esc go.
+#include <map>
+
 #include "harness.h"
 #include "terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
-    pc::detail::KeyDecoder decoder(in.byte());
+    // A decoder for each Esc delay, made once: its table of sequences takes
+    // long to build, and every input leaves it holding nothing.
+    static std::map<unsigned, pc::detail::KeyDecoder> decoders;
+    const unsigned delay = in.byte();
+    pc::detail::KeyDecoder& decoder = decoders.try_emplace(delay, delay).first->second;
     std::vector<pc::detail::KeyCode> keys;
     std::uint64_t now = 0;
     while (!in.empty()) {

@@ -57,9 +57,12 @@ void edit_lines(fuzz::Input& in) {
                 if (!std::fgets(line, sizeof line, stdin)) return;
                 if (std::strlen(line) >= sizeof line) fuzz::fail("fgets overran its buffer");
                 break;
-            case 1:
-                if (std::scanf("%d%lf", &a, &b) == EOF) return;
+            case 1: {
+                const int read = std::scanf("%d%lf", &a, &b);
+                // What is no number stays for the next read: taken by hand.
+                if (read == EOF || (read == 0 && std::getchar() == EOF)) return;
                 break;
+            }
             default:
                 if (std::scanf("%7s", word) == EOF) return;
                 break;

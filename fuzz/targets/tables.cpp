@@ -4,11 +4,13 @@
 // labels or one of the input's own. A missing label or end asks for a key,
 // which comes from the input.
 //
-// Input: the operation, the label (a byte: one of the tutor's, or 0x80 and
-// more: the next 8 bytes), the number of keys and the keys, the data file.
+// Input: the operation, the number of saved screens it is shown over (the
+// save level, past the six slots up to 255), the label (a byte: one of the tutor's, or 0x80 and more: the
+// next 8 bytes), the number of keys and the keys, the data file.
 #include <iterator>
 #include <string>
 
+#include "ekran.h"
 #include "file_tab.h"
 #include "harness.h"
 #include "sovel.h"
@@ -30,6 +32,7 @@ constexpr const char* kReceiver = "receiver.txt";
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
     const std::uint8_t op = in.byte();
+    const int depth = in.byte();
     const std::uint8_t which = in.byte();
     const std::string label(which < 0x80 ? kLabels[which % std::size(kLabels)] : std::string(in.take(8)));
     const std::string keys(in.take(in.byte() % 8));
@@ -38,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::tutor::reset();
     fuzz::scratch::write(kData, in.rest());
 
+    for (int k = 0; k < depth; ++k) MVK_statik('Z');
     switch (op % 5) {
     case 0: fuzz::run(keys, [&] { W_Tabl_(label.c_str(), kData); }); break;
     case 1: fuzz::run(keys, [&] { Soob_W_Tabl_(label.c_str(), kData, 2, 1, 300, 'N'); }); break;
