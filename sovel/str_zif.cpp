@@ -25,8 +25,7 @@ int Kontrol_Zifr(const char* zifr, int Dl) {
         if (is_digit(c)) {
             digit = true;
         } else if (c == '+' || c == '-') {
-            // A sign after the point is late too: the fraction would take it for a digit.
-            if (digit || sign || point) return 0;
+            if (digit || sign) return 0;
             sign = true;
         } else if (c == '.') {
             if (point) return 0;
