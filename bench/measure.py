@@ -711,8 +711,9 @@ def start_up(bin_dir, x):
     figures = [Figure("start-up floor: bench_nothing_cxx, a C++ program doing nothing, the C++ library only, "
                       "exec to exit", f"{cxx_base * 1000:.1f} ms",
                       *against(cxx_base, "bench_nothing_libc (C library only)", libc_base), "—", "—"),
-               Figure("start-up floor: bench_nothing, the programs' shared libraries loaded (ncursesw, libpng and "
-                      "what they load), exec to exit: what the libraries beyond the C++ library cost",
+               Figure(f"start-up floor: bench_nothing, the programs' shared libraries loaded "
+                      f"({libraries_beyond(nothing, cxx_only, os.path.join(bin_dir, 'resline'))}), exec to exit: "
+                      "what the libraries beyond the C++ library cost",
                       f"{base * 1000:.1f} ms", *against(base, "bench_nothing_cxx (C++ library only)", cxx_base),
                       "—", "—")]
     for case, runs in zip(cases, times):
@@ -727,6 +728,23 @@ def start_up(bin_dir, x):
             verdict(took - base <= 0.030) if is_terminal else "—"))
     return figures, (rusage_rss([nothing], clean_env()), rusage_rss([cxx_only], clean_env()),
                      rusage_rss([libc_only], clean_env()))
+
+
+def shared_libraries(path):
+    """The names of the shared libraries the program loads, as ldd lists them."""
+    listed = subprocess.run(["ldd", path], capture_output=True, text=True, check=True).stdout
+    return {line.split()[0].rsplit("/", 1)[-1].split(".so")[0] for line in listed.splitlines() if line.strip()}
+
+
+def libraries_beyond(nothing, cxx_only, program):
+    """The libraries bench_nothing loads beyond bench_nothing_cxx, and any
+    difference from those of a program, which would make it no floor."""
+    own, cxx, programs = (shared_libraries(p) for p in (nothing, cxx_only, program))
+    text = ", ".join(sorted(own - cxx))
+    if own != programs:
+        text += (f"; NOT those of the programs: more {sorted(own - programs)}, "
+                 f"fewer {sorted(programs - own)}")
+    return text
 
 
 # --- memory -------------------------------------------------------------------
