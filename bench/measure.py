@@ -871,21 +871,14 @@ def first_tone_figure(platform):
                   "floor: 0", "—", "≤ 30 ms", verdict(heard <= 30))
 
 
-def piped_run(argv, stdin_path):
-    """Processor time (user and system, from the rusage) and write calls
-    (/proc/PID/io, read before the ended process is reaped) of a run with its
-    standard input from `stdin_path` and its output on a pipe read to its end."""
-    with open(stdin_path, "rb") as stdin:
-        process = subprocess.Popen(argv, env=clean_env(PC_BACKEND="plain"), stdin=stdin, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL)
-        output = process.stdout.read()
-        process.stdout.close()
-        os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOWAIT)
-        with open(f"/proc/{process.pid}/io") as f:
-            writes = int(next(line for line in f if line.startswith("syscw:")).split()[1])
-        _, status, usage = os.wait4(process.pid, 0)
-        process.returncode = os.waitstatus_to_exitcode(status)
-    return usage.ru_utime + usage.ru_stime, writes, len(output)
+def piped_run(bin_dir, argv, stdin_path):
+    """Processor time in seconds, write calls and bytes written of a run with
+    standard input from `stdin_path` and standard output on a pipe, through
+    bench_run_piped."""
+    done = subprocess.run([os.path.join(bin_dir, "bench_run_piped"), stdin_path, *argv], env=clean_env(PC_BACKEND="plain"),
+                          capture_output=True, text=True, check=True, timeout=PATIENCE_S)
+    micros, writes, size = (int(field) for field in done.stdout.split())
+    return micros / 1e6, writes, size
 
 
 def plain_output(bin_dir):
@@ -914,7 +907,7 @@ def plain_output(bin_dir):
         runs = {name: [] for name in cases}
         for _ in range(PLAIN_RUNS):
             for name, (argv, stdin_path) in cases.items():
-                runs[name].append(piped_run(argv, stdin_path))
+                runs[name].append(piped_run(bin_dir, argv, stdin_path))
     cpu = {name: statistics.median(r[0] for r in results) * 1000 for name, results in runs.items()}
     writes = {name: runs[name][0][1] for name in runs}
     figures = []

@@ -322,6 +322,43 @@ TEST(RasterFloodfill, WholeScreenWithoutRecursion) {
     EXPECT_EQ(r->get(638, 479), 6);
 }
 
+// The same pixels as the plainest fill there is: a pixel at a time through
+// its four neighbours, on screens of random walls in the border colour, the
+// fill colour and others, from many starts.
+TEST(RasterFloodfill, PaintsWhatAPixelByPixelFillPaints) {
+    std::uint32_t state = 12345;
+    const auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<std::uint32_t>(n));
+    };
+    for (int screen = 0; screen < 40; ++screen) {
+        auto r = blank();
+        const int density = 20 + next(40);   // in per cent: open mazes to closed cells
+        for (auto& p : r->pixels) p = next(100) < density ? static_cast<std::uint8_t>(next(3) == 0 ? 2 : 4) : next(16);
+        auto expected = std::make_unique<Raster>(*r);
+        const int x = next(kGraphWidth), y = next(kGraphHeight);
+        std::vector<std::pair<int, int>> todo;
+        const auto visit = [&](int px, int py) {
+            if (px < 0 || py < 0 || px >= kGraphWidth || py >= kGraphHeight) return;
+            auto& p = expected->pixels[static_cast<std::size_t>(py) * kGraphWidth + px];
+            if (p == 4 || p == 2) return;
+            p = 2;
+            todo.emplace_back(px, py);
+        };
+        visit(x, y);
+        while (!todo.empty()) {
+            const auto [px, py] = todo.back();
+            todo.pop_back();
+            visit(px - 1, py);
+            visit(px + 1, py);
+            visit(px, py - 1);
+            visit(px, py + 1);
+        }
+        r->floodfill(x, y, 2, 4);
+        ASSERT_EQ(r->pixels, expected->pixels) << "screen " << screen << ", start " << x << "," << y;
+    }
+}
+
 // ---- circles
 
 TEST(RasterCircle, RadiusThreeIsTheMidpointCircle) {

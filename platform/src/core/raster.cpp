@@ -184,26 +184,32 @@ void Raster::bar(int left, int top, int right, int bottom, int colour) {
 // A boundary fill on an explicit stack: pixels of the fill colour count as
 // filled already, so the fill goes round them, and filling a filled area again
 // changes nothing.
+// Row by row: the run of open pixels through a seed is painted at once, and
+// each run of open pixels next to it, above and below, gives one seed. Open
+// is neither the border colour nor the fill colour, so the pixels painted
+// are those 4-connected to the start through open pixels.
 void Raster::floodfill(int x, int y, int fill, int border) {
     const std::uint8_t stop = colour_of(border);
     const std::uint8_t paint = colour_of(fill);
-    std::vector<int> stack;
-    auto push = [&](int px, int py) {
-        if (!on_screen(px, py)) return;
-        const std::size_t at = static_cast<std::size_t>(py) * kGraphWidth + px;
-        if (pixels[at] == stop || pixels[at] == paint) return;
-        pixels[at] = paint;
-        stack.push_back(static_cast<int>(at));
-    };
-    push(x, y);
-    while (!stack.empty()) {
-        const int at = stack.back();
-        stack.pop_back();
-        const int px = at % kGraphWidth, py = at / kGraphWidth;
-        push(px - 1, py);
-        push(px + 1, py);
-        push(px, py - 1);
-        push(px, py + 1);
+    const auto row_of = [this](int py) { return &pixels[static_cast<std::size_t>(py) * kGraphWidth]; };
+    const auto open = [&](const std::uint8_t* row, int px) { return row[px] != stop && row[px] != paint; };
+    if (!on_screen(x, y) || !open(row_of(y), x)) return;
+    std::vector<std::pair<int, int>> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const auto [sx, sy] = seeds.back();
+        seeds.pop_back();
+        std::uint8_t* row = row_of(sy);
+        if (!open(row, sx)) continue;   // painted since it was seeded
+        int left = sx, right = sx;
+        while (left > 0 && open(row, left - 1)) --left;
+        while (right < kGraphWidth - 1 && open(row, right + 1)) ++right;
+        std::fill(row + left, row + right + 1, paint);
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= kGraphHeight) continue;
+            const std::uint8_t* next = row_of(ny);
+            for (int px = left; px <= right; ++px)
+                if (open(next, px) && (px == left || !open(next, px - 1))) seeds.emplace_back(px, ny);
+        }
     }
 }
 
