@@ -42,6 +42,23 @@ TEST(KeyScript, ScanCodesAndTheClosedWindow) {
     EXPECT_EQ(r.script.items.back().kind, ScriptItem::Kind::Close);
 }
 
+TEST(KeyScript, CalendarHeadsTheScript) {
+    struct Case {
+        const char* script;
+        std::int64_t ms;
+    };
+    for (const auto& c : {Case{"calendar:1970-01-01T00:00:00", 0},
+                          Case{"calendar:2000-01-01T00:00:00.000 Enter", 946684800000},
+                          Case{" calendar:2026-12-22T10:32:56.417\nwait:5 x", 1797935576417},
+                          Case{"calendar:2024-02-29T23:59:59.999", 1709251199999},
+                          Case{"calendar:1969-12-31T23:59:59.500", -500}}) {
+        auto r = parse_key_script(c.script);
+        ASSERT_EQ(r.error, "") << c.script;
+        EXPECT_EQ(r.script.calendar_ms, c.ms) << c.script;
+    }
+    EXPECT_FALSE(parse_key_script("Enter").script.calendar_ms);
+}
+
 TEST(KeyScript, EmptyScriptHasNoItems) {
     auto r = parse_key_script("  \n\t ");
     EXPECT_EQ(r.error, "");
@@ -52,10 +69,16 @@ TEST(KeyScript, MalformedTokensAreRefusedByName) {
     for (const char* token : {"F13", "Shift+Q", "byte:0x100", "byte:12", "byte:0xZZ", "wait:abc", "wait:",
                               "snap:", "snap:../x", "snap:a/b", "Alt+", "\"unterminated", "\xE2\x82\xAC", "foo:bar",
                               "wait:4294967296", "\"a\\q\"", "\"\\n\"", "scan:0x100", "scan:45", "scan:",
-                              "window:open", "window:"}) {
+                              "window:open", "window:", "calendar:2026-12-22", "calendar:2026-02-29T00:00:00",
+                              "calendar:2026-12-22T24:00:00", "calendar:2026-12-22T10:00:00.5",
+                              "calendar:2026-12-22T10:00:00Z", "calendar:"}) {
         auto r = parse_key_script(std::string("Enter ") + token);
         EXPECT_NE(r.error.find(token), std::string::npos) << token << " -> " << r.error;
     }
+    // A calendar comes once, before everything else.
+    for (const char* script : {"Enter calendar:2026-12-22T10:00:00", "wait:5 calendar:2026-12-22T10:00:00",
+                               "calendar:2026-12-22T10:00:00 calendar:2026-12-22T10:00:00"})
+        EXPECT_NE(parse_key_script(script).error.find("calendar comes once"), std::string::npos) << script;
 }
 
 }  // namespace

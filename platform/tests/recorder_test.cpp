@@ -194,6 +194,15 @@ TEST(Recorder, AClosedWindowIsTheLastToken) {
     EXPECT_EQ(items[3].kind, ScriptItem::Kind::Close);
 }
 
+TEST(Recorder, TheHeadingGivesTheReplayTheSessionsCalendar) {
+    Session s;
+    s.r().heading(1797935576417);
+    s.blocked_text("ab", 300);
+    s.r().finish();
+    EXPECT_EQ(s.text(), "calendar:2026-12-22T10:32:56.417\nwait:300 \"ab\"\n");
+    EXPECT_EQ(s.script().calendar_ms, 1797935576417);
+}
+
 // A pipe can't be written back into: every character is a token of its own,
 // and the stream still parses as it goes.
 TEST(Recorder, AFileThatCantSeekGetsNoRuns) {

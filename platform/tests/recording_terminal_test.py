@@ -120,12 +120,15 @@ class Recording(TerminalTest):
         self.assertEqual(result.status, 1, result.context())
         self.assertShows(live, result.dump())
         # The line's values are drawn at random from the calendar, which the
-        # replay has of its own: the frame, the first step lines and the
-        # resistor's number are the same, and the verdict is still to come.
+        # recording's heading gives the replay: the measured voltage is the
+        # live one. (The whole-second times beside it are read after work the
+        # replay does not time, and may differ by a second.)
         same = [0, 1, 2, 3, 4, 23]
         for name, marked, number in zip(("mark1", "mark2"), marks, ("1", "2")):
             mark = result.dump(name)
             self.assertEqual([dump_looks(mark)[row] for row in same], [marked[row] for row in same], str(mark))
+            voltage = next(row for row, line in enumerate(mark.lines) if "Unz=" in line)
+            self.assertEqual(dump_looks(mark)[voltage], marked[voltage], str(mark))
             self.assertIsNotNone(mark.find("Nomer rezistora  " + number), str(mark))
             self.assertIsNotNone(mark.find("Unz="), str(mark))
             self.assertIsNone(mark.find("RESISTOR"), str(mark))

@@ -36,7 +36,8 @@ class Recorded(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertStatus(live, 0)   # the end of input, at the credit's key wait
         with open(self.keys, encoding="utf-8") as f:
             tokens = f.read().split()
-        self.assertEqual([t for t in tokens if not t.startswith("wait:")], ['"x4"', "Enter"])
+        self.assertTrue(tokens[0].startswith("calendar:"), tokens)   # the session's calendar heads the file
+        self.assertEqual([t for t in tokens[1:] if not t.startswith("wait:")], ['"x4"', "Enter"])
         replay = pcrun.run("resline", env={"PC_KEYS": None, "PC_KEYS_FILE": self.keys})
         self.assertStatus(replay, 124)
         self.assertIsNotNone(replay.dump().find(CREDIT), str(replay.dump()))

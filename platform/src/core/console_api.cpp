@@ -148,7 +148,7 @@ void delay(unsigned milliseconds) {
 }
 
 std::time_t time(std::time_t* out) {
-    const std::time_t now = enter().clock.calendar();
+    const std::time_t now = detail::read_calendar(enter());
     if (out) *out = now;
     return now;
 }
@@ -165,7 +165,7 @@ int random(int n) {
 
 void randomize() {
     auto& m = enter();
-    m.random_state = static_cast<std::uint32_t>(m.clock.calendar());
+    m.random_state = static_cast<std::uint32_t>(detail::read_calendar(m));
 }
 
 void quit(int status) {

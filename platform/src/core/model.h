@@ -46,7 +46,11 @@ class Clock {
 public:
     static constexpr std::time_t kVirtualStart = 946684800;   // 2000-01-01 00:00:00 UTC
 
-    void make_virtual() { virtual_ = true; }
+    // A virtual clock whose calendar starts at `start_ms` milliseconds since the epoch.
+    void make_virtual(std::int64_t start_ms = std::int64_t{kVirtualStart} * 1000) {
+        virtual_ = true;
+        virtual_start_ms_ = start_ms;
+    }
     bool is_virtual() const { return virtual_; }
 
     std::uint64_t ms() const {
@@ -60,10 +64,20 @@ public:
         if (deadline <= now) return 0;
         return deadline - now < INT_MAX ? static_cast<int>(deadline - now) : INT_MAX;
     }
-    std::time_t calendar() const {
-        if (virtual_) return kVirtualStart + static_cast<std::time_t>(virtual_ms_ / 1000);
-        return std::time(nullptr);
+    // The calendar in milliseconds since the epoch, and in whole seconds.
+    std::int64_t calendar_ms() const {
+        if (virtual_) return virtual_start_ms_ + static_cast<std::int64_t>(virtual_ms_);
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
     }
+    std::time_t calendar() const {
+        if (!virtual_) return std::time(nullptr);
+        const std::int64_t now = calendar_ms();
+        return static_cast<std::time_t>(now >= 0 ? now / 1000 : (now - 999) / 1000);   // rounded down
+    }
+    // The calendar when this clock read 0.
+    std::int64_t calendar_ms_at_start() const { return calendar_ms() - static_cast<std::int64_t>(ms()); }
     void advance(std::uint64_t ms) { virtual_ms_ += ms; }
     void advance_to(std::uint64_t ms) {
         if (ms > virtual_ms_) virtual_ms_ = ms;
@@ -71,6 +85,7 @@ public:
 
 private:
     bool virtual_ = false;
+    std::int64_t virtual_start_ms_ = 0;
     std::uint64_t virtual_ms_ = 0;
     // <chrono> can't be used: its literals hold a character code page 866 lacks.
     static std::uint64_t monotonic_ms() {

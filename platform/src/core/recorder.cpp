@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calendar.h"
 #include "cp866.h"
 
 namespace pc::detail {
@@ -59,6 +60,19 @@ Recorder::Recorder(int fd, std::string path)
     : fd_(fd), path_(std::move(path)), seekable_(::lseek(fd, 0, SEEK_CUR) != -1) {}
 
 Recorder::~Recorder() { ::close(fd_); }
+
+void Recorder::heading(std::int64_t calendar_ms) {
+    put("calendar:" + format_calendar(calendar_ms) + "\n");
+    heading_size_ = size_;
+}
+
+void Recorder::calendar_read(std::int64_t calendar_ms, std::uint64_t now) {
+    if (calendar_read_ || heading_size_ == 0 || !seekable_) return;
+    calendar_read_ = true;
+    const auto clock = static_cast<std::int64_t>(program_now(now));
+    const std::string line = "calendar:" + format_calendar(calendar_ms - clock) + "\n";
+    if (line.size() == heading_size_) put_at(line, 0);
+}
 
 void Recorder::wait_begins(Wait kind, unsigned limit, std::uint64_t now) {
     wait_ = kind;
@@ -140,7 +154,7 @@ void Recorder::line_read(std::string_view line, std::uint64_t now) {
 void Recorder::window_closed(std::uint64_t now) { write_timed("window:close", moment_in_wait(now)); }
 
 void Recorder::finish() {
-    if (size_ > 0) put("\n");
+    if (size_ > heading_size_) put("\n");
     run_open_ = false;
 }
 
@@ -170,12 +184,12 @@ void Recorder::write_timed(std::string_view token, std::uint64_t at) {
 
 std::string Recorder::wait_token(std::uint64_t at) {
     const std::uint64_t wait = at > reference_ ? at - reference_ : 0;
-    const char* gap = size_ == 0 ? "" : wait >= kPauseMs ? "\n" : " ";
+    const char* gap = size_ == heading_size_ ? "" : wait >= kPauseMs ? "\n" : " ";
     return gap + ("wait:" + std::to_string(wait));
 }
 
 void Recorder::put(std::string_view text) {
-    if (size_ == 0 && !text.empty() && text[0] == ' ') text.remove_prefix(1);
+    if (size_ == heading_size_ && !text.empty() && text[0] == ' ') text.remove_prefix(1);
     put_at(text, size_);
 }
 

@@ -51,6 +51,15 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
+    // The file's first line: the calendar (milliseconds since the epoch) when
+    // the program's clock started, so that a replay draws the same times and
+    // random numbers.
+    void heading(std::int64_t calendar_ms);
+    // The program reads the calendar, which stands at `calendar_ms`. The first
+    // reading puts the heading right, so that the replay's calendar, moved only
+    // by the program's waits, reads the same then, to the millisecond.
+    void calendar_read(std::int64_t calendar_ms, std::uint64_t now);
+
     // The program's waits, with the real clock's milliseconds at their start and end.
     void wait_begins(Wait kind, unsigned limit, std::uint64_t now);
     void wait_ends(std::uint64_t now);
@@ -96,6 +105,8 @@ private:
     std::string path_;
     bool seekable_;
     std::uint64_t size_ = 0;            // bytes in the file
+    std::uint64_t heading_size_ = 0;    // bytes of the heading line
+    bool calendar_read_ = false;        // the heading has been put right
     std::string error_;
 
     std::uint64_t clock_ = 0;           // the program's clock at the end of its last wait

@@ -120,6 +120,7 @@ void open_recording(const std::string& presenter) {
     std::string error;
     runtime().recorder = Recorder::open(path, error);
     if (!runtime().recorder) refuse(error);
+    runtime().recorder->heading(runtime().model.clock.calendar_ms_at_start());
 }
 
 // Runs before main: the model, the presenter and the standard streams are in
@@ -156,6 +157,11 @@ void stream_write(std::string_view bytes) {
 }
 
 Recorder* recorder() { return runtime().recorder.get(); }
+
+std::time_t read_calendar(const Model& m) {
+    if (auto* r = recorder()) r->calendar_read(m.clock.calendar_ms(), m.clock.ms());
+    return m.clock.calendar();
+}
 
 bool queue_key(Model& m, KeyCode code) {
     if (auto* r = recorder(); r && !r->typed(code, m.clock.ms())) return false;

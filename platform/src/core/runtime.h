@@ -35,6 +35,8 @@ inline void waited(Model& m) { m.waited_since_poll = true; }
 inline void took_key(Model& m) { m.key_taken_since_poll = true; }
 
 // The recording of the session (PC_RECORD), or nullptr.
+// The calendar as the program reads it (time, randomize), told to the recording.
+std::time_t read_calendar(const Model& m);
 Recorder* recorder();
 
 // One wait of the program in the presenter, timed on the program's own clock

@@ -26,10 +26,12 @@ namespace {
 // would be given or, after a wait, once its time has come.
 class Headless final : public Presenter {
 public:
-    Headless(KeyScript script, std::string dump_dir) : items_(std::move(script.items)), dump_dir_(std::move(dump_dir)) {}
+    Headless(KeyScript script, std::string dump_dir)
+        : items_(std::move(script.items)), calendar_ms_(script.calendar_ms), dump_dir_(std::move(dump_dir)) {}
 
     void start(Model& m) {
-        m.clock.make_virtual();
+        if (calendar_ms_) m.clock.make_virtual(*calendar_ms_);
+        else m.clock.make_virtual();
         prepare(m);
     }
 
@@ -148,6 +150,7 @@ private:
     }
 
     std::vector<ScriptItem> items_;
+    std::optional<std::int64_t> calendar_ms_;
     std::size_t next_ = 0;
     std::string dump_dir_;
     bool held_ = false;                    // the next key waits for ready_at_

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/calendar.h"
 #include "core/cp866.h"
 
 namespace pc::detail {
@@ -35,8 +36,20 @@ std::string bad(std::string_view token, std::string_view why) {
     return "key script: " + std::string(why) + ": '" + std::string(token) + "'";
 }
 
+// calendar:YYYY-MM-DDTHH:MM:SS[.mmm], the calendar in UTC when the script
+// starts: only before every key, wait and snapshot, and once.
+std::string parse_calendar_token(std::string_view token, KeyScript& script) {
+    if (!script.items.empty() || script.calendar_ms)
+        return bad(token, "calendar comes once, before every key, wait and snapshot");
+    script.calendar_ms = parse_calendar(token.substr(9));
+    if (!script.calendar_ms) return bad(token, "calendar must be YYYY-MM-DDTHH:MM:SS or YYYY-MM-DDTHH:MM:SS.mmm in UTC");
+    return "";
+}
+
 // One bare token (not quoted). Returns an error text or "".
-std::string parse_token(std::string_view token, std::vector<ScriptItem>& out) {
+std::string parse_token(std::string_view token, KeyScript& script) {
+    if (token.starts_with("calendar:")) return parse_calendar_token(token, script);
+    auto& out = script.items;
     // byte:0xNN is a key with that character code and scan code 0; scan:0xNN
     // an extended key with that scan code (character code 0).
     for (auto [prefix, shift] : {std::pair{std::string_view{"byte:"}, 0}, std::pair{std::string_view{"scan:"}, 8}}) {
@@ -117,7 +130,7 @@ ScriptResult parse_key_script(std::string_view text) {
         }
         std::size_t end = pos;
         while (end < text.size() && !is_space(text[end])) ++end;
-        if (auto error = parse_token(text.substr(pos, end - pos), items); !error.empty()) {
+        if (auto error = parse_token(text.substr(pos, end - pos), result.script); !error.empty()) {
             result.error = error;
             return result;
         }

@@ -1,6 +1,8 @@
 // The headless presenter's key script: keys to type, waits and screen dumps.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,9 @@ struct ScriptItem {
 
 struct KeyScript {
     std::vector<ScriptItem> items;
+    // The calendar at the clock's start (calendar:, before every other token),
+    // in milliseconds since the epoch; else the virtual clock's own start.
+    std::optional<std::int64_t> calendar_ms;
 };
 
 // Parses the script; on a malformed token, returns the error text, which names it.
