@@ -120,6 +120,28 @@ TEST(Recorder, WaitsCountTheProgramsWaitsNotItsWork) {
     EXPECT_EQ(s.text(), "wait:500 \"x\" wait:400 \"y\"\nwait:2700 Enter");
 }
 
+// The presenter may return from a wait some time after the key arrived (a
+// loaded machine): the replay gives the key at its arrival, and the clock
+// stands there too, so that the two don't drift apart key by key: when the
+// program reads the calendar, 300 ms of waiting have passed, not 380, and
+// 200 of them on the replay's clock.
+TEST(Recorder, AKeyTakenLateLeavesTheClockAtItsArrival) {
+    Session s;
+    s.r().heading(0);
+    for (KeyCode code : {typed_char('a'), typed_char('b'), key::Enter}) {
+        s.r().wait_begins(Wait::Key, 0, s.now);
+        s.now += 100;
+        s.r().typed(code, s.now);
+        s.now += 40;                                  // the wait returns 40 ms after the key came
+        s.r().wait_ends(s.now);
+        s.r().taken(code, s.now);
+    }
+    s.r().calendar_read(10'000, s.now);
+    s.r().finish();
+    // b joins a's run, so the replay types it at once: its 100 ms are not on the replay's clock.
+    EXPECT_EQ(s.text(), "calendar:1970-01-01T00:00:09.800\nwait:100 \"ab\" wait:100 Enter\n");
+}
+
 TEST(Recorder, AKeyTypedAheadWaitsNothing) {
     Session s;
     s.pause(1000, 1000, {typed_char('1'), key::Enter}, 200);

@@ -128,7 +128,7 @@ class Recording(TerminalTest):
             mark = result.dump(name)
             self.assertEqual([dump_looks(mark)[row] for row in same], [marked[row] for row in same], str(mark))
             voltage = next(row for row, line in enumerate(mark.lines) if "Unz=" in line)
-            self.assertEqual(dump_looks(mark)[voltage], marked[voltage], str(mark))
+            self.assertEqual(dump_looks(mark)[voltage], marked[voltage], f"{mark}\nthe recording:\n{self.recorded()}")
             self.assertIsNotNone(mark.find("Nomer rezistora  " + number), str(mark))
             self.assertIsNotNone(mark.find("Unz="), str(mark))
             self.assertIsNone(mark.find("RESISTOR"), str(mark))

@@ -69,7 +69,7 @@ void Recorder::heading(std::int64_t calendar_ms) {
 void Recorder::calendar_read(std::int64_t calendar_ms, std::uint64_t now) {
     if (calendar_read_ || heading_size_ == 0 || !seekable_) return;
     calendar_read_ = true;
-    const auto clock = static_cast<std::int64_t>(program_now(now));
+    const auto clock = static_cast<std::int64_t>(program_now(now) - dropped_);   // the replay's clock
     const std::string line = "calendar:" + format_calendar(calendar_ms - clock) + "\n";
     if (line.size() == heading_size_) put_at(line, 0);
 }
@@ -82,7 +82,15 @@ void Recorder::wait_begins(Wait kind, unsigned limit, std::uint64_t now) {
 
 void Recorder::wait_ends(std::uint64_t now) {
     if (!wait_) return;
-    clock_ = *wait_ == Wait::Pause ? clock_ + limit_ : program_now(now);   // a delay has passed whole
+    if (*wait_ == Wait::Pause) {
+        clock_ += limit_;   // a delay has passed whole
+    } else if (asking() && !arrivals_.empty() && arrivals_.front().at <= program_now(now)) {
+        // Ended by a key: the replay gives it at its arrival, so the clock
+        // stands there, not at the moment the presenter got round to returning.
+        clock_ = std::max(clock_, arrivals_.front().at);
+    } else {
+        clock_ = program_now(now);
+    }
     wait_.reset();
 }
 
@@ -165,6 +173,7 @@ void Recorder::write_key(KeyCode code, std::uint64_t at, std::uint64_t seen, boo
     const std::uint64_t wait = at > reference_ ? at - reference_ : 0;
     if (is_text(code) && run_open_ && !polled && wait < kPauseMs) {
         put_at(quoted_char(code) + '"', size_ - 1);
+        dropped_ += wait;   // the replay types it at once
     } else if (is_text(code) && code != key::Space) {
         put(wait_token(at) + " \"" + quoted_char(code) + '"');
         run_open_ = seekable_;

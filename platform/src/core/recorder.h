@@ -117,6 +117,7 @@ private:
     std::deque<Arrival> arrivals_;      // keys queued, not yet taken
     std::uint64_t reference_ = 0;       // what the next wait is counted from
     bool run_open_ = false;             // the file ends with a quoted run that may go on
+    std::uint64_t dropped_ = 0;         // waits of characters written into runs, which a replay doesn't wait
     bool timed_mark_ = false;           // a timed snapshot since the last key
     unsigned marks_ = 0;
 };
