@@ -142,23 +142,21 @@ void BM_TerminalOneCellAtCursor(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalOneCellAtCursor)->Apply(colour_cases);
 
-// Away from the cursor, as a counter changes while the cursor waits at a prompt.
-void BM_TerminalOneCellAway(benchmark::State& state) {
+// `chars` change from (column, row) on, away from the cursor, which waits at
+// the prompt.
+void change_away(benchmark::State& state, int column, int row, std::string_view chars) {
     const TextScreen before = blank_at_prompt(screen_attribute(state));
     TextScreen after = before;
-    put_chars(after, 66, 23, "7", cell_attribute(state));
-    alternate(state, before, after, 1);
+    put_chars(after, column, row, chars, cell_attribute(state));
+    alternate(state, before, after, static_cast<double>(chars.size()));
 }
+
+// One cell, as a counter changes while the cursor waits at a prompt.
+void BM_TerminalOneCellAway(benchmark::State& state) { change_away(state, 66, 23, "7"); }
 BENCHMARK(BM_TerminalOneCellAway)->Apply(colour_cases);
 
-// A run of ten cells in one colour, away from the cursor, as a field of a form
-// is filled in.
-void BM_TerminalRunAway(benchmark::State& state) {
-    const TextScreen before = blank_at_prompt(screen_attribute(state));
-    TextScreen after = before;
-    put_chars(after, 30, 20, "1234567890", cell_attribute(state));
-    alternate(state, before, after, 10);
-}
+// A run of ten cells in one colour, as a field of a form is filled in.
+void BM_TerminalRunAway(benchmark::State& state) { change_away(state, 30, 20, "1234567890"); }
 BENCHMARK(BM_TerminalRunAway)->Apply(colour_cases);
 
 // Every cell changes. Arg 0: all in one attribute, as a page of the line's
