@@ -192,6 +192,55 @@ void attributes_and_characters() {
     getch();
 }
 
+// Small updates, each shown before the next: two hundred runs of cells in
+// random colours and characters (box drawing and Cyrillic among them) written
+// into the cell memory here and there, the last row and column included, the
+// cursor moved about; then cells a short way from the cursor in every
+// direction, and pairs of cells with a few unchanged ones between them, for
+// the short motions; then "done" on the top row and a wait for a key.
+void colour_updates() {
+    std::uint8_t* cells = video_memory();
+    std::uint32_t state = 1;
+    const auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    const auto put = [&](unsigned column, unsigned row, std::uint8_t attribute) {
+        std::uint8_t* cell = cells + row * 160 + column * 2;
+        cell[0] = static_cast<std::uint8_t>(next(2) ? 'A' + next(26) : 0x80 + next(128));
+        cell[1] = attribute;
+    };
+    for (int step = 0; step < 200; ++step) {
+        const unsigned row = next(25), column = next(80), length = 1 + next(12);
+        const auto attribute = static_cast<std::uint8_t>(next(256));
+        for (unsigned i = 0; i < length && column + i < 80; ++i) put(column + i, row, attribute);
+        gotoxy(1 + static_cast<int>(next(80)), 1 + static_cast<int>(next(25)));
+        delay(1);
+    }
+    constexpr int kNear[][2] = {{-1, 0}, {-2, 0}, {-3, 0}, {-6, 0}, {-12, 0}, {1, 0}, {2, 0}, {5, 0}, {14, 0}, {-40, 0},
+                                {0, -1}, {0, -2}, {0, -5}, {0, 1}, {0, 3}, {0, 11}, {3, 2}, {-2, -7}};
+    for (const auto& [dx, dy] : kNear) {
+        gotoxy(41, 13);
+        put(static_cast<unsigned>(40 + dx), static_cast<unsigned>(12 + dy), static_cast<std::uint8_t>(next(256)));
+        delay(1);
+    }
+    for (unsigned gap = 1; gap <= 5; ++gap) {
+        const auto attribute = static_cast<std::uint8_t>(next(256));
+        for (unsigned c = 0; c < 12; ++c) put(10 + c, 20 + gap % 3, attribute);
+        delay(1);
+        put(10, 20 + gap % 3, attribute);
+        put(11 + gap, 20 + gap % 3, attribute);
+        delay(1);
+    }
+    for (char ch : std::string_view("done")) {
+        cells[0] = static_cast<std::uint8_t>(ch);
+        cells[1] = 0x07;
+        cells += 2;
+    }
+    gotoxy(5, 1);
+    getch();
+}
+
 // The 50-row text mode, marked on its first and last rows.
 void fifty_rows() {
     textmode(C4350);
@@ -258,6 +307,7 @@ int main(int argc, char** argv) {
     else if (what == "no-screen") draw_without_screen();
     else if (what == "exit7") std::exit(7);
     else if (what == "attrs") attributes_and_characters();
+    else if (what == "colour-updates") colour_updates();
     else if (what == "mode64") fifty_rows();
     else if (what == "pause-keys") pause_with_keys();
     else if (what == "long-pause") long_pause();

@@ -6,8 +6,9 @@ import shutil
 import subprocess
 import unittest
 
+import pcrun
 from resline_menu import MENU_FIRST_ROW, MENU_ROWS as MENU
-from terminal_tmux import TerminalTest, bin_path, probe_path
+from terminal_tmux import Cell, TerminalTest, bin_path, probe_path
 from xvfb import XServer
 
 MENU_TOP = MENU_FIRST_ROW - 1   # 0-based row of the menu's upper frame
@@ -75,6 +76,35 @@ class Cells(TerminalTest):
 
     def test_eight_colours_show_a_bright_foreground_bold_and_lose_a_bright_background(self):
         self.check_attributes_and_characters("xterm", lambda a: (a & 7, (a >> 4) & 7, bool(a & 8)))
+
+    def test_a_run_of_coloured_updates_leaves_the_screen_the_model_holds(self):
+        # Each update sends only what changed, in the colours and from the
+        # cursor position the terminal is left in by the one before: the
+        # pane must end as the headless dump of the same run, every cell in
+        # its character and colours, the cursor where the program put it; and
+        # after the program its last screen stays printed.
+        model = pcrun.run(probe_path(), args=("colour-updates",)).dump()
+        pane = self.run_pane([probe_path(), "colour-updates"])
+        pane.wait_for(lambda: pane.text()[0].startswith("done"), "the last update")
+        cells = pane.cells()
+        for row in range(25):
+            for column in range(80):
+                got = cells[row][column] if column < len(cells[row]) else Cell(" ", None, None, False)
+                attribute = model.attr(column + 1, row + 1)
+                self.assertEqual((got.char, got.fg, got.bg, got.bold),
+                                 (model.text(column + 1, row + 1, 1), attribute & 15, attribute >> 4, False),
+                                 f"cell {column},{row}")
+        flags = pane.flags()
+        self.assertEqual((flags["cursor_x"] + 1, flags["cursor_y"] + 1), model.cursor)
+        pane.send("x")
+        self.assertEqual(pane.status(), 0)
+        self.assertRestored(pane)
+        printed = [line for line in pane.text()]
+        while printed and not printed[-1]:
+            printed.pop()
+        rows = [model.row(r).rstrip() for r in range(1, 26)]
+        self.assertGreaterEqual(len(printed), 24)
+        self.assertEqual(printed, rows[len(rows) - len(printed):])
 
 
 class Size(TerminalTest):
