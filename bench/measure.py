@@ -9,8 +9,11 @@ From the benchmarks (medians of repetitions):
 - picture cost: extremap's F5 picture of each function / its floor, a plain
   loop making the picture's own evaluations of F in place (the range scan's
   points, then the 47 586 grid points, a byte each into a 640 x 480 buffer);
-- terminal output of the terminal presenter's update for one changed cell,
-  in two colours, at the cursor and away from it.
+- terminal output of the terminal presenter's update against the UTF-8
+  bytes of the characters it changes: one cell at the cursor, one away from
+  it and a run of ten, in the screen's colours and in two that differ;
+- the first tone after a silence that closed the audio device: the call that
+  opens it again, SDL's dummy audio driver, then one buffer of 5 ms.
 
 Measured on the programs as processes:
 - idle processor use: utime + stime (/proc/PID/stat) over 10 s of waiting,
@@ -36,7 +39,15 @@ Measured on the programs as processes:
   bench_nothing against bench_nothing_cxx (the C++ library only), that
   against bench_nothing_libc (the C library only);
 - memory: peak resident size, VmHWM of the live program, or for a whole run
-  the rusage that bench_peak_rss reads.
+  the rusage that bench_peak_rss reads;
+- the first screen in a window: extremap under the terminal and the window
+  presenter, exec to the first frame and the peak resident size then, against
+  bench_sdl_floor, a bare SDL2 program presenting one 640 x 480 frame;
+- idle processor use after a tone: the probe waiting for a key after a tone,
+  once the speaker has closed its device, with SDL's dummy audio driver;
+- plain output: dynplan and numarr on a pipe against bench_write_bytes, a C
+  program writing the same bytes: processor time and write calls, through
+  bench_run_piped, and both beyond their start-up floors.
 
 Standard library only.
 """
