@@ -36,6 +36,22 @@ class OutputThatCantBeWritten(unittest.TestCase):
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stderr.decode(), f"{name}: cannot write standard output: No space left on device\n")
 
+    def test_output_that_fills_up_part_way_keeps_what_fitted_and_is_reported_once(self):
+        # numarr writes its output before each of its reads: the first pieces
+        # fit in the file size limit of 1 KiB, a later one does not.
+        answers = "3 4\n1.5 2.5 3.5\n10 10\n" + "1 2 3 4 5 6 7 8 9 10\n" * 10
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "answers"), "w") as f:
+                f.write(answers)
+            whole = shell('"$P/numarr" < answers', work).stdout
+            done = shell('trap "" XFSZ; ulimit -f 2; "$P/numarr" < answers > out', work)
+            self.assertEqual(done.returncode, 1)
+            self.assertEqual(done.stderr.decode(), "numarr: cannot write standard output: File too large\n")
+            with open(os.path.join(work, "out"), "rb") as f:
+                written = f.read()
+        self.assertGreater(len(whole), 2048)
+        self.assertEqual(written, whole[:1024])
+
     def test_a_closed_pipe_stays_quiet(self):
         # With SIGPIPE the program ends as the signal ends it; with SIGPIPE
         # ignored (as some shells and services start programs) it drops the
