@@ -99,7 +99,7 @@ TEST(Recorder, EveryKindOfKeyParsesBackToItsCode) {
     };
     Session s;
     for (KeyCode code : codes) s.blocked_key(code, 100);
-    s.r().finish();
+    s.r().finish(s.now);
     EXPECT_EQ(keys_of(s.script()), codes);
     EXPECT_EQ(s.text(),
               "wait:100 \"a\\\"\\\\ b\xD1\x8F\" wait:100 Enter wait:100 Backspace wait:100 Esc "
@@ -137,7 +137,7 @@ TEST(Recorder, AKeyTakenLateLeavesTheClockAtItsArrival) {
         s.r().taken(code, s.now);
     }
     s.r().calendar_read(10'000, s.now);
-    s.r().finish();
+    s.r().finish(s.now);
     // b joins a's run, so the replay types it at once: its 100 ms are not on the replay's clock.
     EXPECT_EQ(s.text(), "calendar:1970-01-01T00:00:09.800\nwait:100 \"ab\" wait:100 Enter\n");
 }
@@ -188,8 +188,13 @@ TEST(Recorder, MarksTakeNothingAndLandWhereThePersonSawTheScreen) {
     // Marked behind a key the program has not taken yet: after that key.
     s.pause(100, 100, {typed_char('c'), kMark}, 10);
     s.poll_and_take(typed_char('c'));
+    // Marked in a timed key wait, whose end may change the screen with no key: at its moment.
+    s.r().wait_begins(Wait::TimedKey, 3000, s.now);
+    s.r().typed(kMark, s.now + 700);
+    s.now += 3000;
+    s.r().wait_ends(s.now);
     EXPECT_EQ(s.text(), "wait:300 \"a\" snap:mark1 wait:400 \"b\" wait:600 snap:mark2 wait:500 Enter "
-                        "wait:1 snap:mark3 wait:59 \"c\" snap:mark4");
+                        "wait:1 snap:mark3 wait:59 \"c\" snap:mark4 wait:700 snap:mark5");
 }
 
 TEST(Recorder, LinesReadWholeAreTheirKeysAndTheEndOfInputIsCtrlD) {
@@ -198,10 +203,26 @@ TEST(Recorder, LinesReadWholeAreTheirKeysAndTheEndOfInputIsCtrlD) {
     s.now += 250;
     s.r().wait_ends(s.now);
     s.r().line_read("3 4\n", s.now);
+    s.r().line_read("5", s.now);   // the last line, with no newline: the editor gives it up at Enter
     s.r().line_read("", s.now);
     EXPECT_EQ(keys_of(s.script()), (std::vector<KeyCode>{typed_char('3'), key::Space, typed_char('4'), key::Enter,
-                                                         ctrl_letter('D')}));
-    EXPECT_EQ(s.text(), "wait:250 \"3 4\" wait:0 Enter wait:0 Ctrl+D");
+                                                         typed_char('5'), key::Enter, ctrl_letter('D')}));
+    EXPECT_EQ(s.text(), "wait:250 \"3 4\" wait:0 Enter wait:0 \"5\" wait:0 Enter wait:0 Ctrl+D");
+}
+
+// The replay's script runs out only once the program has come as far as it
+// did in the session: a program that waits on after its last key and ends by
+// itself (a timed key wait that runs out, a delay) ends so in the replay too.
+TEST(Recorder, AProgramThatWaitsOnAfterItsLastKeyHasThatWaitAtTheEnd) {
+    Session s;
+    s.blocked_key(key::Enter, 200);
+    s.r().wait_begins(Wait::TimedKey, 2500, s.now);
+    s.now += 2600;
+    s.r().wait_ends(s.now);
+    s.pause(300, 300);
+    s.now += 40;   // work after the last wait: no time of the replay's
+    s.r().finish(s.now);
+    EXPECT_EQ(s.text(), "wait:200 Enter\nwait:2801\n");
 }
 
 TEST(Recorder, AClosedWindowIsTheLastToken) {
@@ -209,6 +230,7 @@ TEST(Recorder, AClosedWindowIsTheLastToken) {
     s.blocked_key(function_key(7), 200);
     s.r().wait_begins(Wait::Key, 0, s.now);
     s.r().window_closed(s.now + 1500);
+    s.r().finish(s.now + 1500);
     auto items = s.script().items;
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[2].kind, ScriptItem::Kind::Wait);
@@ -220,7 +242,7 @@ TEST(Recorder, TheHeadingGivesTheReplayTheSessionsCalendar) {
     Session s;
     s.r().heading(1797935576417);
     s.blocked_text("ab", 300);
-    s.r().finish();
+    s.r().finish(s.now);
     EXPECT_EQ(s.text(), "calendar:2026-12-22T10:32:56.417\nwait:300 \"ab\"\n");
     EXPECT_EQ(s.script().calendar_ms, 1797935576417);
 }

@@ -12,7 +12,7 @@ import unittest
 
 import pcrun
 from resline_menu import MENU_FIRST_ROW, MENU_ROWS
-from terminal_tmux import TerminalTest, bin_path
+from terminal_tmux import TerminalTest, bin_path, probe_path
 from xvfb import XServer
 
 PROMPT_ROW = MENU_FIRST_ROW + len(MENU_ROWS) - 2   # 0-based row of the menu's prompt
@@ -160,6 +160,22 @@ class Recording(TerminalTest):
         self.assertEqual(result.status, 124, result.context())   # the script ran out while it waited
         self.assertShows(marked, result.dump("mark1"))
         self.assertShows(live, result.dump())
+
+    def test_a_mark_in_a_timed_wait_and_the_end_after_it_replay_as_the_session_went(self):
+        # The timed key wait runs out with no key, and the program ends by
+        # itself: the mark shows the screen of the wait, not the one after it,
+        # and the replay waits the wait out too and ends with the same status.
+        command = [probe_path(), "timed-wait-once", "3000"]
+        pane = self.run_pane(command, env={"PC_RECORD": self.keys})
+        pane.wait_for_text("waiting")
+        time.sleep(0.5)
+        pane.send("C-F12")
+        marked = looks(pane.cells())
+        self.assertEqual(pane.status(), 0)
+        result = pcrun.run(command[0], args=command[1:], env={"PC_KEYS": None, "PC_KEYS_FILE": self.keys})
+        self.assertEqual(result.status, 0, f"{result.context()}\nthe recording:\n{self.recorded()}")
+        self.assertShows(marked, result.dump("mark1"))
+        self.assertIsNotNone(result.dump().find("got=0"), str(result.dump()))
 
     def test_a_recording_that_cant_be_written_is_refused_before_the_terminal_is_taken(self):
         pane = self.run_pane([bin_path("keyview")], env={"PC_RECORD": os.path.join(self.folder, "no", "file")})

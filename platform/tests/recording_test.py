@@ -42,6 +42,13 @@ class Recorded(unittest.TestCase, pcrun.ScreenAssertions):
         self.assertStatus(replay, 124)
         self.assertIsNotNone(replay.dump().find(CREDIT), str(replay.dump()))
 
+    def test_a_last_line_with_no_newline_is_read_in_the_replay_too(self):
+        stdin = "2\n3\n1 -2 3 4 5 0"
+        live = pcrun.run("poscols", env={"PC_BACKEND": "plain", "PC_RECORD": self.keys}, stdin=stdin)
+        self.assertIn("d[2] =     1    3", live.stdout)
+        replay = pcrun.run("poscols", env={"PC_KEYS": None, "PC_KEYS_FILE": self.keys})
+        self.assertIsNotNone(replay.dump().find("d[2] =     1    3"), str(replay.dump()))
+
     def test_a_recording_that_fails_on_the_way_is_said_and_fails_the_run(self):
         live = pcrun.run("resline", env={"PC_BACKEND": "plain", "PC_RECORD": "/dev/full"}, stdin="x4\n")
         self.assertStatus(live, 2)

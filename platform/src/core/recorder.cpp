@@ -118,16 +118,17 @@ bool Recorder::asking() const {
 bool Recorder::typed(KeyCode code, std::uint64_t now) {
     // A mark typed behind keys the program has not taken yet goes after them.
     if (code != kMarkKey || !arrivals_.empty()) arrivals_.push_back({code, program_now(now), std::nullopt});
-    else mark(now, asking());
+    else mark(now, wait_ == Wait::Key);
     return code != kMarkKey;
 }
 
-// A program waiting for a key shows what the person marked until the next
+// A program blocked for a key shows what the person marked until the next
 // key: the snapshot is taken when the replay gives that key. Amid running
-// work, it is taken at its moment.
-void Recorder::mark(std::uint64_t now, bool asking) {
+// work, or in a timed key wait or a poll, whose end may change the screen
+// before any key comes, it is taken at its moment.
+void Recorder::mark(std::uint64_t now, bool blocked) {
     const std::string token = "snap:mark" + std::to_string(++marks_);
-    if (asking && !timed_mark_) {
+    if (blocked && !timed_mark_) {
         put(" " + token);
         run_open_ = false;
     } else {
@@ -152,16 +153,30 @@ void Recorder::taken(KeyCode code, std::uint64_t now) {
 
 void Recorder::line_read(std::string_view line, std::uint64_t now) {
     const std::uint64_t at = program_now(now);
-    if (line.empty()) write_key(ctrl_letter('D'), at, at, false);   // the end of input, as the line editor reads it
+    if (line.empty()) {
+        // The end of input, as the line editor reads it; the editor gives up a
+        // last line that had no newline only at Enter.
+        if (line_open_) write_key(key::Enter, at, at, false);
+        write_key(ctrl_letter('D'), at, at, false);
+    }
     for (char c : line) {
         const auto byte = static_cast<std::uint8_t>(c);
         write_key(byte == '\n' ? key::Enter : typed_char(byte), at, at, false);
     }
+    line_open_ = !line.empty() && line.back() != '\n';
 }
 
-void Recorder::window_closed(std::uint64_t now) { write_timed("window:close", moment_in_wait(now)); }
+void Recorder::window_closed(std::uint64_t now) {
+    write_timed("window:close", moment_in_wait(now));
+    closed_ = true;
+}
 
-void Recorder::finish() {
+// A program that went on waiting after its last key (a timed key wait that
+// ran out, a delay) gets a last wait a millisecond past its end: the replay's
+// script is used up only after the program has reached its own end, as it did.
+void Recorder::finish(std::uint64_t now) {
+    const std::uint64_t end = program_now(now);
+    if (!closed_ && end > reference_) put(wait_token(end + 1));
     if (size_ > heading_size_) put("\n");
     run_open_ = false;
 }

@@ -76,8 +76,8 @@ public:
     void line_read(std::string_view line, std::uint64_t now);
     // The window was closed: the session ends here.
     void window_closed(std::uint64_t now);
-    // The session has ended: the file gets its last newline.
-    void finish();
+    // The session has ended: the file gets the program's last wait and its last newline.
+    void finish(std::uint64_t now);
 
     // Why the file could not be written, or "" while it could.
     const std::string& error() const { return error_; }
@@ -93,7 +93,7 @@ private:
     // A moment inside the current wait that the replay can tell from the calls before the wait.
     std::uint64_t moment_in_wait(std::uint64_t now) const;
     bool asking() const;
-    void mark(std::uint64_t now, bool asking);
+    void mark(std::uint64_t now, bool blocked);
     void write_key(KeyCode code, std::uint64_t at, std::uint64_t seen, bool polled);
     void write_timed(std::string_view token, std::uint64_t at);
     std::string wait_token(std::uint64_t at);
@@ -117,6 +117,8 @@ private:
     std::deque<Arrival> arrivals_;      // keys queued, not yet taken
     std::uint64_t reference_ = 0;       // what the next wait is counted from
     bool run_open_ = false;             // the file ends with a quoted run that may go on
+    bool line_open_ = false;            // the last line read whole had no newline
+    bool closed_ = false;               // the window was closed: nothing follows
     std::uint64_t dropped_ = 0;         // waits of characters written into runs, which a replay doesn't wait
     bool timed_mark_ = false;           // a timed snapshot since the last key
     unsigned marks_ = 0;

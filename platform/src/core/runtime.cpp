@@ -67,7 +67,7 @@ void finish_once(int status) {
     if (rt.presenter) rt.presenter->finish(rt.model, status);
     if (rt.tone_log) std::fflush(rt.tone_log);
     if (rt.recorder) {
-        rt.recorder->finish();
+        rt.recorder->finish(rt.model.clock.ms());
         // Said once the screen is given back: a recording that lost keys fails the run.
         if (const auto& error = rt.recorder->error(); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
