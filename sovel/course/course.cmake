@@ -5,8 +5,10 @@
 set(SOVEL_COURSE_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(SOVEL_COURSE_DIR ${CMAKE_BINARY_DIR}/sovel-course)
 # An installation holds the same folder under share, and the launcher
-# sovel-course, which starts the tutor on the user's own copy of it.
-set(SOVEL_COURSE_INSTALL_DIR ${PC_DATA_INSTALL_DIR}/sovel-course)
+# sovel-course, which starts the tutor on the user's own copy of it. The two
+# folders have names of their own, so that an installation into ~/.local,
+# whose share is the user's data folder, never takes the copy for itself.
+set(SOVEL_COURSE_INSTALL_DIR ${PC_DATA_INSTALL_DIR}/course)
 
 add_executable(course_cp866 ${SOVEL_COURSE_SOURCE}/course_cp866.cpp)
 target_link_libraries(course_cp866 PRIVATE platform_core)

@@ -23,7 +23,7 @@ CMAKE = os.environ.get("PC_CMAKE", "cmake")
 CPACK = os.environ.get("PC_CPACK", "cpack")
 PROGRAMS = ["extremap", "Sovel", "resline", "numarr", "poscols", "twonums", "dynplan", "copyapp"]
 MODULE = os.path.join("lib", "pcsuite", "libpc_sdl.so")
-COURSE = os.path.join("share", "pcsuite", "sovel-course")
+COURSE = os.path.join("share", "pcsuite", "course")
 
 
 def command(*args, cwd=None):

@@ -101,6 +101,21 @@ class Launcher(pcrun.ScreenAssertions, unittest.TestCase):
             self.assertEqual(file.read(), changed, "the former copy is kept")
         self.assertNotIn("newer course", self.start().stderr, "the offer ends once it is taken")
 
+    def test_an_installation_into_the_users_own_data_folder_keeps_apart_from_the_copy(self):
+        # Installed with --prefix ~/.local, the installation's share is the
+        # user's data folder: the copy is a folder of its own beside the course.
+        own = installed.install(os.path.join(self.home, ".local"))
+        mine = self.copy_in(os.path.join(self.home, ".local", "share"))
+        for run in ("first", "second"):
+            with self.subTest(run=run):
+                result = pcrun.run(own.program("sovel-course"), keys=TRY_OUT,
+                                   env={"HOME": self.home, "XDG_DATA_HOME": None})
+                self.assertStatus(result, 124)
+                self.assertNotIn("newer course", result.stderr)
+                self.assertTrue(os.path.isfile(os.path.join(mine, "test", "main_test.c")), "the try-out's copy")
+                self.assertEqual(os.listdir(os.path.join(own.course, "test")), [],
+                                 "nothing is written into the installation")
+
     def test_what_can_not_go_on_is_said(self):
         blocked = os.path.join(self.home, ".local", "share", "pcsuite")
         pcrun.write_files(os.path.dirname(blocked), {"pcsuite/sovel-course": "a file"})
