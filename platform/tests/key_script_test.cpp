@@ -35,11 +35,13 @@ TEST(KeyScript, QuotedTextKeepsSpacesAndEscapes) {
     EXPECT_EQ(r.script.items.back().ms, 4294967295u);   // the largest wait
 }
 
-TEST(KeyScript, ScanCodesAndTheClosedWindow) {
-    auto r = parse_key_script("scan:0x2D scan:0X8d wait:20 window:close");
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(keys_of(r.script), (std::vector<KeyCode>{alt_letter('X'), 0x8D00}));
-    EXPECT_EQ(r.script.items.back().kind, ScriptItem::Kind::Close);
+TEST(KeyScript, ScanCodesAndTheEndsOfASession) {
+    for (const char* end : {"window:close", "input:end"}) {
+        auto r = parse_key_script(std::string("scan:0x2D scan:0X8d wait:20 ") + end);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(keys_of(r.script), (std::vector<KeyCode>{alt_letter('X'), 0x8D00}));
+        EXPECT_EQ(r.script.items.back().kind, ScriptItem::Kind::Close) << end;
+    }
 }
 
 TEST(KeyScript, CalendarHeadsTheScript) {
@@ -69,7 +71,7 @@ TEST(KeyScript, MalformedTokensAreRefusedByName) {
     for (const char* token : {"F13", "Shift+Q", "byte:0x100", "byte:12", "byte:0xZZ", "wait:abc", "wait:",
                               "snap:", "snap:../x", "snap:a/b", "Alt+", "\"unterminated", "\xE2\x82\xAC", "foo:bar",
                               "wait:4294967296", "\"a\\q\"", "\"\\n\"", "scan:0x100", "scan:45", "scan:",
-                              "window:open", "window:", "calendar:2026-12-22", "calendar:2026-02-29T00:00:00",
+                              "window:open", "window:", "input:", "input:start", "calendar:2026-12-22", "calendar:2026-02-29T00:00:00",
                               "calendar:2026-12-22T24:00:00", "calendar:2026-12-22T10:00:00.5",
                               "calendar:2026-12-22T10:00:00Z", "calendar:"}) {
         auto r = parse_key_script(std::string("Enter ") + token);

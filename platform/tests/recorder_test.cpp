@@ -225,17 +225,19 @@ TEST(Recorder, AProgramThatWaitsOnAfterItsLastKeyHasThatWaitAtTheEnd) {
     EXPECT_EQ(s.text(), "wait:200 Enter\nwait:2801\n");
 }
 
-TEST(Recorder, AClosedWindowIsTheLastToken) {
-    Session s;
-    s.blocked_key(function_key(7), 200);
-    s.r().wait_begins(Wait::Key, 0, s.now);
-    s.r().window_closed(s.now + 1500);
-    s.r().finish(s.now + 1500);
-    auto items = s.script().items;
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[2].kind, ScriptItem::Kind::Wait);
-    EXPECT_EQ(items[2].ms, 1500u);
-    EXPECT_EQ(items[3].kind, ScriptItem::Kind::Close);
+TEST(Recorder, AClosedWindowOrTheEndOfInputIsTheLastToken) {
+    for (bool window : {true, false}) {
+        Session s;
+        s.blocked_key(function_key(7), 200);
+        s.r().wait_begins(Wait::Key, 0, s.now);
+        if (window) s.r().window_closed(s.now + 1500);
+        else s.r().input_ended(s.now + 1500);
+        s.r().finish(s.now + 1500);
+        EXPECT_EQ(s.text(), std::string("wait:200 F7\nwait:1500 ") + (window ? "window:close" : "input:end") + "\n");
+        auto items = s.script().items;
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_EQ(items[3].kind, ScriptItem::Kind::Close);
+    }
 }
 
 TEST(Recorder, TheHeadingGivesTheReplayTheSessionsCalendar) {

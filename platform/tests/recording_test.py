@@ -37,9 +37,9 @@ class Recorded(unittest.TestCase, pcrun.ScreenAssertions):
         with open(self.keys, encoding="utf-8") as f:
             tokens = f.read().split()
         self.assertTrue(tokens[0].startswith("calendar:"), tokens)   # the session's calendar heads the file
-        self.assertEqual([t for t in tokens[1:] if not t.startswith("wait:")], ['"x4"', "Enter"])
+        self.assertEqual([t for t in tokens[1:] if not t.startswith("wait:")], ['"x4"', "Enter", "input:end"])
         replay = pcrun.run("resline", env={"PC_KEYS": None, "PC_KEYS_FILE": self.keys})
-        self.assertStatus(replay, 124)
+        self.assertStatus(replay, 0)   # input:end ends it as the end of input did
         self.assertIsNotNone(replay.dump().find(CREDIT), str(replay.dump()))
 
     def test_a_last_line_with_no_newline_is_read_in_the_replay_too(self):

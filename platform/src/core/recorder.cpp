@@ -166,8 +166,12 @@ void Recorder::line_read(std::string_view line, std::uint64_t now) {
     line_open_ = !line.empty() && line.back() != '\n';
 }
 
-void Recorder::window_closed(std::uint64_t now) {
-    write_timed("window:close", moment_in_wait(now));
+void Recorder::window_closed(std::uint64_t now) { ended("window:close", now); }
+
+void Recorder::input_ended(std::uint64_t now) { ended("input:end", now); }
+
+void Recorder::ended(std::string_view token, std::uint64_t now) {
+    write_timed(token, moment_in_wait(now));
     closed_ = true;
 }
 

@@ -76,6 +76,8 @@ public:
     void line_read(std::string_view line, std::uint64_t now);
     // The window was closed: the session ends here.
     void window_closed(std::uint64_t now);
+    // Standard input ended where the program waits for a key (plain): the session ends here.
+    void input_ended(std::uint64_t now);
     // The session has ended: the file gets the program's last wait and its last newline.
     void finish(std::uint64_t now);
 
@@ -96,6 +98,7 @@ private:
     void mark(std::uint64_t now, bool blocked);
     void write_key(KeyCode code, std::uint64_t at, std::uint64_t seen, bool polled);
     void write_timed(std::string_view token, std::uint64_t at);
+    void ended(std::string_view token, std::uint64_t now);
     std::string wait_token(std::uint64_t at);
     void put(std::string_view text);
     void put_at(std::string_view text, std::uint64_t offset);
@@ -118,7 +121,7 @@ private:
     std::uint64_t reference_ = 0;       // what the next wait is counted from
     bool run_open_ = false;             // the file ends with a quoted run that may go on
     bool line_open_ = false;            // the last line read whole had no newline
-    bool closed_ = false;               // the window was closed: nothing follows
+    bool closed_ = false;               // the window was closed or the input ended: nothing follows
     std::uint64_t dropped_ = 0;         // waits of characters written into runs, which a replay doesn't wait
     bool timed_mark_ = false;           // a timed snapshot since the last key
     unsigned marks_ = 0;

@@ -182,6 +182,11 @@ void window_closed() {
     end_program(0);
 }
 
+void input_ended() {
+    if (auto* r = recorder()) r->input_ended(model().clock.ms());
+    end_program(0);
+}
+
 KeyCode wait_whole_key() {
     auto& m = model();
     while (!m.keys.has_whole_key()) {

@@ -65,6 +65,8 @@ void key_seen(const Model& m);
 void key_taken(const Model& m);
 // The window was closed: the program ends with status 0.
 [[noreturn]] void window_closed();
+// Standard input has ended where the program waits for a key: it ends with status 0.
+[[noreturn]] void input_ended();
 
 // Writes `bytes` as a console write or a standard-output write.
 void console_write(std::string_view bytes);

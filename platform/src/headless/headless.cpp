@@ -22,8 +22,9 @@ namespace {
 // polling idly (Model::poll_is_idle). A key after `wait:MS` is also seen by a
 // busy poll once MS virtual milliseconds have passed since the key before it
 // was taken; an idle program lets that time pass at once, up to its limit.
-// window:close ends the program as a closed window does, when the next key
-// would be given or, after a wait, once its time has come.
+// window:close (and input:end, the end of standard input) ends the program
+// with status 0 as a closed window does, when the next key would be given or,
+// after a wait, once its time has come.
 class Headless final : public Presenter {
 public:
     Headless(KeyScript script, std::string dump_dir)

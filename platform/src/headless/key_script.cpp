@@ -62,7 +62,7 @@ std::string parse_token(std::string_view token, KeyScript& script) {
         out.push_back(ScriptItem::key(static_cast<KeyCode>(*value << shift)));
         return "";
     }
-    if (token == "window:close") {
+    if (token == "window:close" || token == "input:end") {   // a closed window, the end of standard input
         out.push_back(ScriptItem::close());
         return "";
     }

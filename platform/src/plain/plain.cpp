@@ -24,7 +24,7 @@ public:
     void wait_key(Model& m) override {
         flush();
         auto ch = input_.next_char();
-        if (!ch) end_program(0);   // no more keys will come
+        if (!ch) input_ended();   // no more keys will come
         queue_key(m, typed_char(*ch));
     }
 
@@ -34,7 +34,7 @@ public:
         const std::uint64_t deadline = m.clock.ms() + ms;
         for (;;) {
             if (input_.ready(m.clock.ms_until(deadline))) return wait_key(m);
-            if (input_.ended()) end_program(0);
+            if (input_.ended()) input_ended();
             if (m.clock.ms() >= deadline) return;
         }
     }
@@ -46,7 +46,7 @@ public:
         if (input_.ready()) {
             if (auto ch = input_.next_char()) queue_key(m, typed_char(*ch));
         } else if (idle && input_.ended()) {
-            end_program(0);
+            input_ended();
         }
     }
 
