@@ -197,7 +197,8 @@ void attributes_and_characters() {
 // into the cell memory here and there, the last row and column included, the
 // cursor moved about; then cells a short way from the cursor in every
 // direction, and pairs of cells with a few unchanged ones between them, for
-// the short motions; then "done" on the top row and a wait for a key.
+// the short motions; the bottom right cell alone; then "done" on the top row
+// and a wait for a key.
 void colour_updates() {
     std::uint8_t* cells = video_memory();
     std::uint32_t state = 1;
@@ -232,6 +233,8 @@ void colour_updates() {
         put(11 + gap, 20 + gap % 3, attribute);
         delay(1);
     }
+    put(79, 24, 0x4E);   // the bottom right cell, which scrolls some terminals when written
+    delay(1);
     for (char ch : std::string_view("done")) {
         cells[0] = static_cast<std::uint8_t>(ch);
         cells[1] = 0x07;

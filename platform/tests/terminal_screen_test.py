@@ -82,9 +82,17 @@ class Cells(TerminalTest):
         # cursor position the terminal is left in by the one before: the
         # pane must end as the headless dump of the same run, every cell in
         # its character and colours, the cursor where the program put it; and
-        # after the program its last screen stays printed.
+        # after the program its last screen stays printed. A terminal that
+        # scrolls after its bottom right cell (ansi) still gets that cell.
         model = pcrun.run(probe_path(), args=("colour-updates",)).dump()
-        pane = self.run_pane([probe_path(), "colour-updates"])
+        sixteen = lambda a: (a & 15, a >> 4, False)
+        eight = lambda a: (a & 7, (a >> 4) & 7, bool(a & 8))
+        for term, look in (("tmux-256color", sixteen), ("ansi", eight)):
+            with self.subTest(term=term):
+                self.check_colour_updates(model, term, look)
+
+    def check_colour_updates(self, model, term, look):
+        pane = self.run_pane([probe_path(), "colour-updates"], term=term)
         pane.wait_for(lambda: pane.text()[0].startswith("done"), "the last update")
         cells = pane.cells()
         for row in range(25):
@@ -92,8 +100,7 @@ class Cells(TerminalTest):
                 got = cells[row][column] if column < len(cells[row]) else Cell(" ", None, None, False)
                 attribute = model.attr(column + 1, row + 1)
                 self.assertEqual((got.char, got.fg, got.bg, got.bold),
-                                 (model.text(column + 1, row + 1, 1), attribute & 15, attribute >> 4, False),
-                                 f"cell {column},{row}")
+                                 (model.text(column + 1, row + 1, 1), *look(attribute)), f"cell {column},{row}")
         flags = pane.flags()
         self.assertEqual((flags["cursor_x"] + 1, flags["cursor_y"] + 1), model.cursor)
         pane.send("x")

@@ -119,6 +119,8 @@ void CursesScreen::read_sequences() {
     };
     for (const auto& [name, member] : kNames) seq_.*member = terminfo::string(name);
     seq_.overflows_corner = terminfo::flag("am") && !terminfo::flag("xenl");
+    seq_.insert_one = terminfo::string("ich1");
+    if (const auto ich = terminfo::string("ich"); ich && !seq_.insert_one) seq_.insert_one = terminfo::format(*ich, 1);
     const auto setaf = terminfo::string("setaf"), setab = terminfo::string("setab");
     const int colours = setaf && setab ? terminfo::number("colors") : 0;
     colours_ = colours >= 16 ? Colours::Sixteen : colours >= 8 ? Colours::Eight : Colours::None;
@@ -192,7 +194,10 @@ void CursesScreen::show(const TextScreen& text) {
             const std::uint32_t cell = ch | attribute << 8;
             if (shown == cell) continue;
             shown = cell;
-            if (seq_.overflows_corner && row == lines_ - 1 && column == columns_ - 1) continue;
+            if (seq_.overflows_corner && row == lines_ - 1 && column == columns_ - 1) {
+                put_corner(row, column, cell);
+                continue;
+            }
             fill_gap(row, column);
             move_to(row, column);
             set_look(look_of(attribute));
@@ -287,6 +292,23 @@ void CursesScreen::put(std::uint8_t ch) {
     append_utf8(update_, cp866_to_unicode(ch));
     if (cursor_column_ == columns_ - 1) cursor_row_ = cursor_column_ = -1;
     else ++cursor_column_;
+}
+
+// The bottom right cell of a terminal that would scroll after it: its
+// character goes in one cell to the left and is pushed into the corner by a
+// blank inserted there, which then takes the cell that belongs to it (drawn
+// already). Without a way to insert, the corner stays as it is.
+void CursesScreen::put_corner(int row, int column, std::uint32_t cell) {
+    if (!seq_.insert_one || column == 0) return;
+    const auto draw = [this, row, column](std::uint32_t c) {
+        move_to(row, column - 1);
+        set_look(look_of(static_cast<std::uint8_t>(c >> 8)));
+        put(static_cast<std::uint8_t>(c & 0xFF));
+    };
+    draw(cell);
+    move_to(row, column - 1);
+    update_ += *seq_.insert_one;
+    draw(shown_[static_cast<std::size_t>(row) * kColumns + column - 1]);
 }
 
 // The size the screen needs, in as few words as fit.

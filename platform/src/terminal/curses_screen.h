@@ -58,6 +58,7 @@ private:
         std::optional<std::string> sgr0, bold, rev, clear, civis, cnorm;
         std::array<std::string, 16> setaf, setab;   // foreground and background by terminal colour number
         bool overflows_corner = false;              // writing the bottom right cell scrolls the screen
+        std::optional<std::string> insert_one;      // inserts a blank at the cursor, the line's end dropped
     };
 
     void set_modes(int in_fd) const;
@@ -74,6 +75,7 @@ private:
     void move_to(int row, int column);
     void set_look(const Look& look);
     void put(std::uint8_t ch);
+    void put_corner(int row, int column, std::uint32_t cell);
     void show_cursor(bool visible);
     void send();   // the update to the terminal
 
