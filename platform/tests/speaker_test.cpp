@@ -202,5 +202,29 @@ TEST_F(SpeakerOnDisk, ClosesAfterASilenceAndTheNextToneIsHeard) {
     }
 }
 
+// A device that opened once and then fails to open again (another program has
+// taken it during the silence) is asked for again a while later, not never.
+TEST_F(SpeakerOnDisk, AFailedReopenIsTriedAgainLater) {
+    constexpr unsigned kClose = LazySpeaker::kCloseAfterMs;
+    LazySpeaker speaker;
+    speaker.set_frequency(440, 0);
+    speaker.set_frequency(0, 100);
+    speaker.expire(100 + kClose);
+    ASSERT_FALSE(speaker.is_open());
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    speaker.set_frequency(660, 5000);
+    EXPECT_FALSE(speaker.is_open()) << "the device is taken";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    speaker.set_frequency(660, 5000 + kClose - 1);
+    EXPECT_FALSE(speaker.is_open()) << "not asked for again at every tone";
+    speaker.set_frequency(880, 5000 + kClose);
+    ASSERT_TRUE(speaker.is_open());
+    SDL_Delay(200);
+    speaker.close();
+    const auto tones = tones_in(written());
+    ASSERT_EQ(tones.size(), 1u);
+    expect_near_percent(tones[0].hz, 880, "the tone once the device is free");
+}
+
 }  // namespace
 }  // namespace pc::detail

@@ -65,10 +65,15 @@ public:
     // waiting for a key after a signal is soon idle.
     static constexpr unsigned kCloseAfterMs = 3000;
 
+    // A device that never opened is not asked for again: the program runs
+    // silent. One that opened before and fails to open again (another program
+    // holds it) is asked for again at a tone kCloseAfterMs later.
     void set_frequency(unsigned hz, std::uint64_t now_ms) {
-        if (hz != 0 && !speaker_ && !absent_) {
+        if (hz != 0 && !speaker_ && !absent_ && (!retry_at_ || now_ms >= *retry_at_)) {
             speaker_ = Speaker::open();
-            absent_ = !speaker_;   // no device: silent from now on, without asking again
+            absent_ = !speaker_ && !opened_;
+            retry_at_ = speaker_ ? std::nullopt : std::optional<std::uint64_t>(now_ms + kCloseAfterMs);
+            opened_ = opened_ || speaker_;
         }
         if (!speaker_) return;
         speaker_->set_frequency(hz);
@@ -92,6 +97,8 @@ public:
 private:
     std::unique_ptr<Speaker> speaker_;   // null while closed, or when no audio device opens
     bool absent_ = false;                // no audio device opened: silent
+    bool opened_ = false;                // a device has opened before
+    std::optional<std::uint64_t> retry_at_;   // a reopen failed: not asked for again before then
     std::optional<std::uint64_t> silent_since_;   // open and silent since then
 };
 
