@@ -6,6 +6,7 @@
 // Input: the number of keys and the keys (each byte one of the reader's
 // keys), then, separated by byte 0x1A, the contents file, a lesson
 // uroki/a.txt, an example program progr/a.c and its include file progr/a.h.
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -47,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Cikl_Klaw();
     });
     if (fuzz::scratch::listing("test/") != before) fuzz::fail("the reader wrote outside its test folder");
+    // The text fields inside the window and the stack, where the sanitizers
+    // see no bounds of their own: each ends within its field.
+    auto ended = [](const char* field, std::size_t size) { return strnlen(field, size) < size; };
+    bool fields_ended = ended(LLL.S_File, sizeof LLL.S_File);
+    for (const Stroka& line : LLL.Buf_Ist) fields_ended &= ended(line.s, sizeof line.s) && ended(line.dop_s, sizeof line.dop_s);
+    for (const Stac_Str& place : St.SS) fields_ended &= ended(place.PS, sizeof place.PS);
+    if (!fields_ended) fuzz::fail("a text field of the window or the stack runs past its end");
     return 0;
 }
 

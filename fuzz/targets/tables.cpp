@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::scratch::clear();
     fuzz::tutor::reset();
-    fuzz::scratch::write(kData, in.rest());
+    // Operations 128 and on find no data file: its error asks for a key.
+    if (op < 128) fuzz::scratch::write(kData, in.rest());
 
     for (int k = 0; k < depth; ++k) MVK_statik('Z');
     switch (op % 5) {
