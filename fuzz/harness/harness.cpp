@@ -1,8 +1,10 @@
 #include "harness.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +56,19 @@ void remove_scratch() {
     if (!scratch_root().empty()) fs::remove_all(scratch_root(), ignored);
 }
 
+// The scratch folders of target processes that ended without removing
+// theirs: afl-fuzz kills a process that crashed or ran too long.
+void remove_stale_scratch(const fs::path& tmp) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(tmp, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("pcfuzz-")) continue;
+        const std::string pid = name.substr(7);
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
+    }
+}
+
 Fuzz_presenter& presenter() {
     static Fuzz_presenter* p = [] {
         // The platform started before main: under the headless presenter
@@ -68,8 +83,10 @@ Fuzz_presenter& presenter() {
         pc::detail::active.presenter = made;
         pc::detail::model().clock.make_virtual();
         pc::detail::end_hook = [](int status) { throw Stop{status}; };
-        const char* tmp = std::getenv("TMPDIR");
-        scratch_root() = fs::path(tmp && *tmp ? tmp : "/tmp") / ("pcfuzz-" + std::to_string(getpid()));
+        const char* tmp_dir = std::getenv("TMPDIR");
+        const fs::path tmp = tmp_dir && *tmp_dir ? tmp_dir : "/tmp";
+        remove_stale_scratch(tmp);
+        scratch_root() = tmp / ("pcfuzz-" + std::to_string(getpid()));
         fs::create_directories(scratch_root());
         fs::current_path(scratch_root());
         std::atexit(remove_scratch);
