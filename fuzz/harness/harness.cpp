@@ -157,8 +157,9 @@ void write(const std::string& path, std::string_view bytes) {
 
 std::string listing(std::string_view except) {
     std::vector<std::string> lines;
+    const std::size_t root_length = scratch_root().native().size() + 1;
     for (const auto& entry : fs::recursive_directory_iterator(scratch_root())) {
-        const std::string name = fs::relative(entry.path(), scratch_root()).string();
+        const std::string name = entry.path().native().substr(root_length);
         if (!except.empty() && name.starts_with(except)) continue;
         lines.push_back(name + (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : "/"));
     }
