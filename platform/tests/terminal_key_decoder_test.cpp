@@ -115,6 +115,12 @@ TEST(KeyDecoder, UnknownAndMalformedInputIsDropped) {
     for (const auto& [bytes, keys] : cases) EXPECT_EQ(settled(bytes), keys) << testing::PrintToString(bytes);
     EXPECT_EQ(settled("\xd1"), Keys{});           // cut short
     EXPECT_EQ(settled("\x1b[1;5"), Keys{});       // a sequence cut short
+    // A sequence longer than any key's is no key: dropped before its end comes.
+    KeyDecoder decoder;
+    Keys keys;
+    decoder.feed("\x1b[" + std::string(31, ';'), 1000, keys);
+    EXPECT_FALSE(decoder.deadline());
+    EXPECT_EQ(at_once("\x1b[" + std::string(31, ';') + "x"), Keys{typed_char('x')});
 }
 
 TEST(KeyDecoder, EscAloneAnswersAtItsDelay) {

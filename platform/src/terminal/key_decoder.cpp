@@ -172,6 +172,11 @@ KeyCode single_byte(std::uint8_t byte) {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// No key's control sequence is longer: one that runs on past this without
+// its final byte is no key, and is dropped without waiting for its end (each
+// byte held is looked at again with every byte that comes).
+constexpr std::size_t kLongestSequence = 32;
+
 // How far `bytes` (Esc, '[', ...) is a control sequence: ECMA-48's parameter
 // bytes, then intermediate bytes, then one final byte.
 enum class Csi { Malformed, Incomplete, Complete };
@@ -269,7 +274,7 @@ std::size_t KeyDecoder::take_unknown_escape(std::vector<KeyCode>& keys, bool tim
         std::size_t length = 0;
         switch (csi_state(held, length)) {
         case Csi::Complete: return length;
-        case Csi::Incomplete: return timed_out ? held.size() : 0;
+        case Csi::Incomplete: return timed_out || held.size() > kLongestSequence ? held.size() : 0;
         case Csi::Malformed: break;
         }
     }
