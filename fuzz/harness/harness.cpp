@@ -24,26 +24,22 @@ struct Stop {
     int status;
 };
 
-// Timed key waits in a row that ran out with nothing sounding in between: a
-// loop waiting for a key that will not come.
-constexpr unsigned kIdleWaits = 1000;
+// A timed key wait this long is a wait for the user, not a pause: the tutor's
+// key loop waits an hour at a time, a note of a song some seconds.
+constexpr unsigned kUserWaitMs = 60'000;
 
+// Called only when no key is queued: the input's keys are used up.
 class Fuzz_presenter final : public pc::detail::Presenter {
 public:
     void wait_key(Model&) override { throw Stop{124}; }
     void wait_key_for(Model& m, unsigned ms) override {
-        if (++idle_waits_ > kIdleWaits) throw Stop{124};
+        if (ms >= kUserWaitMs) throw Stop{124};
         m.clock.advance(ms);
     }
     void poll_keys(Model&, bool idle) override {
         if (idle) throw Stop{124};
     }
     void pause(Model& m, unsigned ms) override { m.clock.advance(ms); }
-    void sound_changed(Model&) override { idle_waits_ = 0; }
-    void restart() { idle_waits_ = 0; }
-
-private:
-    unsigned idle_waits_ = 0;
 };
 
 fs::path& scratch_root() {
@@ -125,13 +121,12 @@ std::string_view Input::until(char separator) {
 }
 
 int run(std::string_view keys, const std::function<void()>& program) {
-    Fuzz_presenter& p = presenter();
+    presenter();
     Model& m = pc::detail::model();
     m.text = pc::detail::TextScreen{};
     m.keys.clear();
     m.polled = m.drawn_since_poll = m.waited_since_poll = m.key_taken_since_poll = false;
     m.bare_polls = 0;
-    p.restart();
     queue_keys(keys, m);
     try {
         program();

@@ -1,9 +1,10 @@
 // The fuzz targets' harness: a program's own code called again and again in
 // one process, one input at a time, on the platform's model without a screen.
 //
-// Keys come from the input; a wait for a key with none left, the program's
-// designed exits (pc::quit) and the platform's own ends go back to the
-// target, which then takes the next input. Timed waits and pauses pass on a
+// Keys come from the input; a wait for a key with none left (blocking, an
+// idle poll, or a timed wait of a minute or more), the program's designed
+// exits (pc::quit) and the platform's own ends go back to the target, which
+// then takes the next input. Shorter timed waits and pauses pass on a
 // virtual clock.
 #pragma once
 
